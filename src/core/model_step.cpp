@@ -1,0 +1,132 @@
+#include "core/model_step.h"
+
+#include <cmath>
+
+namespace tw {
+namespace {
+
+// Every assignment evaluates in double from the stored floats and stores
+// once. The constants are the 32-bit floats of their decimal values.
+using D = double;
+constexpr D kExponent = static_cast<D>(1.4f);
+constexpr D kBenefitsFactor = static_cast<D>(0.0084f);
+constexpr D kProductionDivisor = static_cast<D>(1.1f);
+constexpr float kScoreDivisor[] = {100, 70, 50, 35};
+
+float Store(D value) { return static_cast<float>(value); }
+
+float Percent(float v) { return v < 0 ? 0.0f : v > 100 ? 100.0f : v; }
+
+struct Mechanisms {
+  bool delayed;      // levels 2 and 4: the levers act 54 steps late
+  bool foreign;      // levels 3 and 4: a foreign country and trade
+  bool conjuncture;  // level 4: poverty feeds back on production
+};
+
+Mechanisms MechanismsOf(int level) {
+  return {level == 2 || level == 4, level == 3 || level == 4, level == 4};
+}
+
+int LevelOf(const RunState& run) {
+  const float level = std::nearbyint(run.Level);
+  return level >= 1 && level <= 4 ? static_cast<int>(level) : 1;
+}
+
+}  // namespace
+
+float UsableMinBenefits(float minBenefits) {
+  return std::isnan(minBenefits) ? 0.0f : Percent(minBenefits);
+}
+
+float UsableMaxSubsidies(float maxSubsidies) {
+  return std::isnan(maxSubsidies) ? 100.0f : Percent(maxSubsidies);
+}
+
+void ModelStep(GameState& state, RunState& run, CurveSink& sink) {
+  const int level = LevelOf(run);
+  const Mechanisms on = MechanismsOf(level);
+  const bool agreed = on.foreign && state.TradeAgreement == "y";
+  const float minBenefits = UsableMinBenefits(state.MinBenefits);
+  const float maxSubsidies = UsableMaxSubsidies(state.MaxSubsidies);
+  const std::string& key = run.StepKey;
+
+  // Lever values that act in the formulas: delayed in levels 2 and 4. They
+  // are read at the moment of use, since the keys change the levers mid-step.
+  const auto actingSubsidies = [&] { return D{on.delayed ? run.DelayedSubsidies : run.Subsidies}; };
+  const auto actingBenefits = [&] { return D{on.delayed ? run.DelayedBenefits : run.Benefits}; };
+
+  run.Productivity = Store(D{run.Years} + 10);
+  sink.Plot(Curve::Productivity, run.Productivity);
+
+  run.Automatizability = Store(std::pow(D{run.Years}, kExponent) + 10);
+  run.Automatizability = Store((actingSubsidies() / 100 + 1) * D{run.Automatizability});
+  sink.Plot(Curve::Automatizability, run.Automatizability);
+
+  run.BaseEmployment = Percent(Store((90 * D{run.Productivity}) / D{run.Automatizability}));
+
+  if (key == "b" || key == "B") run.Benefits = Store(D{run.Benefits} + 1);
+  if (key == "n" || key == "N") run.Benefits = Store(D{run.Benefits} - 1);
+  run.Benefits = Percent(run.Benefits);
+  if (agreed && run.Benefits < minBenefits) run.Benefits = minBenefits;
+  sink.Plot(Curve::Benefits, run.Benefits);
+
+  if (on.delayed) {
+    run.BenefitsDelay.Push(run.Benefits);
+    run.DelayedBenefits = run.BenefitsDelay.Output();
+  }
+  if (on.foreign) {
+    run.ForeignBenefitsDelay.Push(on.delayed ? run.DelayedBenefits : run.Benefits);
+    run.ForeignBenefits = run.ForeignBenefitsDelay.Output();
+    if (agreed && run.ForeignBenefits < minBenefits) run.ForeignBenefits = minBenefits;
+  }
+
+  const D e = run.BaseEmployment;
+  run.Production = Store(std::sqrt(e) * 10);
+  run.Production = Store(((100 - e) * actingBenefits()) / 100 + D{run.Production});
+  run.Production = Store(D{run.Production} - std::sqrt(((100 - e) * D{run.Benefits}) / 100));
+  run.Production = Store(D{run.Production} - std::sqrt(((100 - e) * actingSubsidies()) / 100));
+  if (run.Years == 0) run.StartProduction = run.Production;
+  if (on.conjuncture) {
+    run.Production =
+        Store(D{run.Production} - (D{run.PovertyHistory.cell[1]} - D{run.PovertyHistory.cell[28]}) / 2);
+  }
+  run.Production = Store(D{run.Production} + D{run.TradeBalance});
+  sink.Plot(Curve::Production, Store(D{run.Production} / kProductionDivisor));
+
+  if (key == "s" || key == "S") run.Subsidies = Store(D{run.Subsidies} + 1);
+  if (key == "d" || key == "D") run.Subsidies = Store(D{run.Subsidies} - 1);
+  run.Subsidies = Percent(run.Subsidies);
+  if (agreed && run.Subsidies > maxSubsidies) run.Subsidies = maxSubsidies;
+  sink.Plot(Curve::Subsidies, run.Subsidies);
+
+  if (on.delayed) {
+    run.SubsidiesDelay.Push(run.Subsidies);
+    run.DelayedSubsidies = run.SubsidiesDelay.Output();
+  }
+  if (on.foreign) {
+    run.ForeignSubsidiesDelay.Push(on.delayed ? run.DelayedSubsidies : run.Subsidies);
+    run.ForeignSubsidies = run.ForeignSubsidiesDelay.Output();
+    if (agreed && run.ForeignSubsidies > maxSubsidies) run.ForeignSubsidies = maxSubsidies;
+    run.TradeBalance = Store((actingSubsidies() - D{run.ForeignSubsidies}) -
+                             (actingBenefits() - D{run.ForeignBenefits}));
+    if (run.TradeBalance > 0) sink.Plot(Curve::Export, run.TradeBalance);
+    if (-run.TradeBalance > 0) sink.Plot(Curve::Import, -run.TradeBalance);
+  }
+
+  state.Employment = Store((D{run.BaseEmployment} * D{run.Production}) / D{run.StartProduction});
+  state.Employment = Store((1 - std::pow(kBenefitsFactor * D{run.Benefits}, 4.0)) * D{state.Employment});
+  state.Employment = Store(D{state.Employment} + D{run.TradeBalance});
+  state.Employment = Percent(state.Employment);
+  sink.Plot(Curve::Employment, state.Employment);
+
+  state.Poverty = Store(100 - D{state.Employment});
+  state.Poverty = Store(((100 - actingBenefits()) * D{state.Poverty}) / 100);
+  sink.Plot(Curve::Poverty, state.Poverty);
+
+  run.PovertyHistory.Push(state.Poverty, kPovertyHistoryLength);
+
+  run.ScoreSum = Store((D{state.Employment} - D{state.Poverty}) + D{run.ScoreSum});
+  state.Score = Store(std::floor(D{run.ScoreSum} / D{kScoreDivisor[level - 1]}));
+}
+
+}  // namespace tw
