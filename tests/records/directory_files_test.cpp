@@ -1,0 +1,71 @@
+#include "platform/directory_files.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace tw {
+namespace {
+
+class DirectoryFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tw-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(DirectoryFilesTest, AppendCreatesAndReplaceRewritesWhole) {
+  DirectoryFiles files(dir_);
+  ASSERT_TRUE(files.Append("Score", "one\r\n"));
+  ASSERT_TRUE(files.Append("Score", "two\r\n"));
+  EXPECT_EQ(files.Read("Score"), "one\r\ntwo\r\n");
+  ASSERT_TRUE(files.Replace("NR", "12\r\n"));
+  ASSERT_TRUE(files.Replace("NR", "13\r\n"));
+  EXPECT_EQ(files.Read("NR"), "13\r\n");
+  // No temporary file is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 2);
+}
+
+TEST_F(DirectoryFilesTest, NamesFoundWithoutRegardToCase) {
+  DirectoryFiles files(dir_);
+  ASSERT_TRUE(files.Append("Score", "x"));
+  EXPECT_EQ(files.FindIgnoringCase("score"), "Score");
+  EXPECT_EQ(files.FindIgnoringCase("SCORE"), "Score");
+  EXPECT_EQ(files.FindIgnoringCase("Scores"), std::nullopt);
+}
+
+TEST_F(DirectoryFilesTest, NamesThatLeaveTheDirectoryAreRefused) {
+  DirectoryFiles files(dir_ / "inner");
+  std::filesystem::create_directories(dir_ / "inner");
+  std::ofstream(dir_ / "outside") << "secret";
+  for (const char* name : {"../outside", "/etc/passwd", "..", ".", "", "a\\b", "a\nb"}) {
+    SCOPED_TRACE(name);
+    std::string why;
+    EXPECT_EQ(files.Read(name, &why), std::nullopt);
+    EXPECT_NE(why.find("not a plain file name"), std::string::npos);
+    EXPECT_FALSE(files.Replace(name, "x"));
+    EXPECT_FALSE(files.Append(name, "x"));
+    EXPECT_EQ(files.FindIgnoringCase(name), std::nullopt);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "outside"));
+  EXPECT_TRUE(IsPlainFileName("Plot 12"));
+}
+
+TEST_F(DirectoryFilesTest, AFailedReplaceKeepsTheOldFile) {
+  DirectoryFiles files(dir_);
+  ASSERT_TRUE(files.Replace("NR", "7\r\n"));
+  // A directory where the temporary file would go makes the write fail.
+  std::filesystem::create_directories(dir_ / "NR.new");
+  const FileStatus status = files.Replace("NR", "8\r\n");
+  EXPECT_FALSE(status);
+  EXPECT_EQ(status.message.rfind("NR: ", 0), 0u);
+  EXPECT_EQ(files.Read("NR"), "7\r\n");
+}
+
+}  // namespace
+}  // namespace tw
