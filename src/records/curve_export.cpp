@@ -1,0 +1,60 @@
+#include "records/curve_export.h"
+
+#include <cstdio>
+
+#include "core/model_run.h"
+#include "text/cp437.h"
+
+namespace tw {
+namespace {
+
+std::string Number(float value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
+  return buf;
+}
+
+}  // namespace
+
+std::string CsvKey(std::string_view key) {
+  std::string shown;
+  for (const char ch : key) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\') {
+      shown += "\\\\";
+    } else if (c == 0) {
+      shown += "\\0";
+    } else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      shown += buf;
+    } else if (c >= 0x80) {
+      shown += Cp437ToUtf8(std::string_view(&ch, 1));
+    } else {
+      shown += ch;
+    }
+  }
+  if (shown.find_first_of(",\"") == std::string::npos) return shown;
+  std::string quoted = "\"";
+  for (const char c : shown) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string CurveCsv(const Archive& archive) {
+  GameState state;
+  RunState run;
+  ApplyArchive(archive, state, run);
+  std::string out = std::string(kCurveCsvHeader) + "\r\n";
+  NoCurves none;
+  RunRecordedKeys(state, run, none, [&] {
+    const float values[] = {run.Productivity, run.Automatizability, run.Benefits,   run.Production,
+                            run.Subsidies,    run.TradeBalance,     state.Employment, state.Poverty,
+                            state.Score};
+    out += Number(run.StepX) + "," + Number(run.Years) + "," + CsvKey(run.StepKey);
+    for (const float v : values) out += "," + Number(v);
+    out += "\r\n";
+  });
+  return out;
+}
+
+}  // namespace tw

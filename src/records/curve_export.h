@@ -1,0 +1,28 @@
+// The curves of an archived run as comma-separated values: the redraw's
+// numbers, one row per step, for a spreadsheet or another program.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "records/archive_file.h"
+
+namespace tw {
+
+inline constexpr std::string_view kCurveCsvHeader =
+    "StepX,Years,Key,Productivity,Automatizability,Benefits,Production,Subsidies,TradeBalance,Employment,Poverty,"
+    "Score";
+
+// Runs the model over the archive's 561 steps as a redraw does and returns
+// the header line and one row per step, each ended by CR LF. Every number is
+// written with nine significant digits, which read back as the same float.
+std::string CurveCsv(const Archive& archive);
+
+// A step key as the CSV shows it: printable ASCII as it is; a backslash as
+// \\, code 0 as \0 (so Up, code 0 and scan code 72, is \0H), other control
+// codes as \xHH, and codes 128–255 as the character they show in code page
+// 437 (ü for 129), in UTF-8. A field with a comma or a double quote is then
+// quoted, with the quote doubled.
+std::string CsvKey(std::string_view key);
+
+}  // namespace tw
