@@ -1,0 +1,149 @@
+#include "platform/keyboard_model.h"
+
+#include <algorithm>
+
+namespace tw {
+namespace {
+
+constexpr char kBackspace = 8;
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+constexpr std::string_view kRedo = "?Redo from start";
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// A key that the line takes as typed text: one byte with a glyph, no control code.
+bool IsTyped(const std::string& key) {
+  return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32;
+}
+
+// Shows the line-input cursor while the line is read, also when a close of
+// the window unwinds out of the read.
+class InputCursor {
+ public:
+  explicit InputCursor(ScreenModel& screen) : screen_(screen) { screen_.SetInputCursor(true); }
+  ~InputCursor() { screen_.SetInputCursor(false); }
+  InputCursor(const InputCursor&) = delete;
+  InputCursor& operator=(const InputCursor&) = delete;
+
+ private:
+  ScreenModel& screen_;
+};
+
+}  // namespace
+
+bool HoldsMoreThanOneField(std::string_view line) {
+  bool quoted = false;
+  for (const char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted) return true;
+  }
+  return false;
+}
+
+long long KeyboardModel::PauseTicks(int seconds) {
+  // 18.2 ticks to the second, whole ticks only: integer arithmetic keeps
+  // twenty seconds at exactly 364.
+  return seconds <= 0 ? 0 : static_cast<long long>(seconds) * 182 / 10;
+}
+
+KeyboardModel::KeyboardModel(Host& host, ScreenModel& screen) : host_(host), screen_(screen) {}
+
+bool KeyboardModel::Collect(std::optional<double> until) {
+  events_.clear();
+  host_.Wait(screen_.CurrentFrame(), until, events_);
+  for (InputEvent& e : events_) {
+    if (!e.key.empty() && buffer_.size() < kTypeAhead) buffer_.push_back(std::move(e.key));
+  }
+  return !events_.empty();
+}
+
+std::string KeyboardModel::Take() {
+  std::string key = std::move(buffer_.front());
+  buffer_.pop_front();
+  return key;
+}
+
+std::string KeyboardModel::WaitKey() {
+  idleSince_.reset();
+  while (buffer_.empty()) Collect(std::nullopt);
+  return Take();
+}
+
+std::string KeyboardModel::PollKey() {
+  // A loop that polls without drawing anything waits a little per poll
+  // instead of spinning; a loop that draws between its polls never waits.
+  const bool idle = idleSince_ && *idleSince_ == screen_.version();
+  Collect(host_.Now() + (idle ? kIdlePollTicks : 0));
+  if (buffer_.empty()) {
+    idleSince_ = screen_.version();
+    return {};
+  }
+  idleSince_.reset();
+  return Take();
+}
+
+void KeyboardModel::PauseOrKey(int seconds) {
+  idleSince_.reset();
+  // A key typed ahead ends the pause before it begins.
+  if (!buffer_.empty()) {
+    Collect(host_.Now());
+    return;
+  }
+  const double until = host_.Now() + static_cast<double>(PauseTicks(seconds));
+  do {
+    if (Collect(until)) return;
+  } while (host_.Now() < until);
+}
+
+std::string KeyboardModel::ReadField() {
+  // The field ends where the row ends, so that editing never has to cross rows.
+  if (screen_.cursorColumn() > screen_.columns()) screen_.WriteText({}, true);
+  const int row = screen_.cursorRow();
+  const int start = screen_.cursorColumn();
+  const auto limit = static_cast<std::size_t>(screen_.columns() - start + 1);
+  std::string text;
+  const auto rubOut = [&](std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      text.pop_back();
+      const int column = start + static_cast<int>(text.size());
+      screen_.MoveCursor(row, column);
+      screen_.WriteText(" ", false);
+      screen_.MoveCursor(row, column);
+    }
+  };
+  for (;;) {
+    const std::string key = WaitKey();
+    if (key.size() != 1) continue;
+    const char c = key[0];
+    if (c == kEnter) return text;
+    if (c == kBackspace) {
+      rubOut(std::min<std::size_t>(1, text.size()));
+    } else if (c == kEscape) {
+      rubOut(text.size());
+    } else if (IsTyped(key) && text.size() < limit) {
+      text += c;
+      screen_.WriteText(key, false);
+    }
+  }
+}
+
+std::string KeyboardModel::ReadLine(std::string_view prompt, bool keepLine) {
+  InputCursor cursor(screen_);
+  screen_.WriteText(prompt, false);
+  std::string line = ReadField();
+  while (HoldsMoreThanOneField(line)) {
+    screen_.WriteText({}, true);
+    screen_.WriteText(kRedo, true);
+    screen_.WriteText(prompt, false);
+    line = ReadField();
+  }
+  if (!keepLine) screen_.WriteText({}, true);
+  return std::string(TrimBlanks(line));
+}
+
+}  // namespace tw

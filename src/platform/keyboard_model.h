@@ -1,0 +1,58 @@
+// The keyboard as the PC had it: a type-ahead buffer of fifteen keys, filled
+// by the presses that arrive while the program waits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/screen_model.h"
+
+namespace tw {
+
+class KeyboardModel final : public Keyboard {
+ public:
+  // A key pressed while the buffer is full is lost, as on the PC.
+  static constexpr std::size_t kTypeAhead = 15;
+  // How long a poll waits when the program is only polling, drawing nothing
+  // between polls: a key ends it at once, and an idle loop costs no CPU.
+  static constexpr double kIdlePollTicks = 1;
+
+  KeyboardModel(Host& host, ScreenModel& screen);
+
+  std::string WaitKey() override;
+  std::string PollKey() override;
+  void PauseOrKey(int seconds) override;
+  std::string ReadLine(std::string_view prompt, bool keepLine) override;
+
+  // Shows the screen and waits as Host::Wait does, filing the keys that
+  // arrive. True when any press arrived, one that enters nothing included.
+  bool Collect(std::optional<double> until);
+  std::size_t waiting() const { return buffer_.size(); }
+
+  // The ticks that PauseOrKey waits for a number of seconds: 18 for one, 364 for twenty.
+  static long long PauseTicks(int seconds);
+
+ private:
+  std::string Take();
+  // One typed field, ended by ENTER; the cursor stays behind it.
+  std::string ReadField();
+
+  Host& host_;
+  ScreenModel& screen_;
+  std::deque<std::string> buffer_;
+  std::vector<InputEvent> events_;
+  // The screen's version at the last poll that found nothing.
+  std::optional<std::uint64_t> idleSince_;
+};
+
+// A line holds more than one field when a comma stands outside double quotes.
+bool HoldsMoreThanOneField(std::string_view line);
+
+}  // namespace tw
