@@ -1,0 +1,184 @@
+#include "tests/platform/platform_fixture.h"
+
+namespace tw::testing {
+namespace {
+
+using KeyboardTest = PlatformTest;
+
+const std::string kF1{"\0\x3b", 2};
+
+TEST_F(KeyboardTest, WaitKeyReturnsTheKeysInOrderWithoutEcho) {
+  host.PushKey("a");
+  host.PushKey(kF1);
+  host.PushKey("\r");
+  EXPECT_EQ(keyboard.WaitKey(), "a");
+  EXPECT_EQ(keyboard.WaitKey(), kF1);
+  EXPECT_EQ(keyboard.WaitKey(), "\r");
+  EXPECT_EQ(Row(1), "");
+  EXPECT_THROW(keyboard.WaitKey(), ScriptEnded);
+}
+
+TEST_F(KeyboardTest, WaitKeySkipsPressesThatEnterNothing) {
+  host.PushKey("");
+  host.PushKey("x");
+  EXPECT_EQ(keyboard.WaitKey(), "x");
+}
+
+TEST_F(KeyboardTest, PollKeyReturnsAtOnce) {
+  EXPECT_EQ(keyboard.PollKey(), "");
+  host.PushKeyAt(0, "q");
+  EXPECT_EQ(keyboard.PollKey(), "q");
+  EXPECT_EQ(keyboard.PollKey(), "");
+  EXPECT_EQ(host.Now(), 0);
+}
+
+TEST_F(KeyboardTest, APollingLoopThatDrawsNeverWaits) {
+  host.PushKeyAt(50, "p");
+  for (int step = 0; step < 561; ++step) {
+    screen.PlotPixel(step, 10, 3);
+    ASSERT_EQ(keyboard.PollKey(), "");
+  }
+  EXPECT_EQ(host.Now(), 0);
+}
+
+TEST_F(KeyboardTest, AnIdlePollingLoopWaitsForItsKeyWithoutSpinning) {
+  host.PushKeyAt(50, "r");
+  int polls = 0;
+  std::string key;
+  while ((key = keyboard.PollKey()).empty()) ++polls;
+  EXPECT_EQ(key, "r");
+  EXPECT_LE(polls, 52);
+  EXPECT_EQ(host.Now(), 50);
+}
+
+TEST_F(KeyboardTest, TheSixteenthKeyTypedAheadIsLost) {
+  for (int i = 0; i < 16; ++i) host.PushKeyAt(1, std::string(1, static_cast<char>('a' + i)));
+  keyboard.PauseOrKey(1);
+  EXPECT_EQ(keyboard.waiting(), 15u);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(keyboard.PollKey(), std::string(1, static_cast<char>('a' + i)));
+  EXPECT_EQ(keyboard.PollKey(), "");
+}
+
+TEST_F(KeyboardTest, PauseTicksAre18ToTheSecond) {
+  const std::pair<int, long long> cases[] = {{0, 0}, {1, 18}, {2, 36}, {5, 91}, {20, 364}, {-3, 0}};
+  for (const auto& [seconds, ticks] : cases) {
+    const double start = host.Now();
+    keyboard.PauseOrKey(seconds);
+    EXPECT_EQ(host.Now() - start, static_cast<double>(ticks)) << seconds << " s";
+    EXPECT_EQ(KeyboardModel::PauseTicks(seconds), ticks);
+  }
+}
+
+TEST_F(KeyboardTest, AKeyThatEndsAPauseIsReadNext) {
+  host.PushKeyAt(5, "f");
+  keyboard.PauseOrKey(20);
+  EXPECT_EQ(host.Now(), 5);
+  EXPECT_EQ(keyboard.PollKey(), "f");
+}
+
+TEST_F(KeyboardTest, APauseEndedByShiftLeavesNothingInTheBuffer) {
+  host.PushKeyAt(7, "");
+  keyboard.PauseOrKey(1);
+  EXPECT_EQ(host.Now(), 7);
+  EXPECT_EQ(keyboard.waiting(), 0u);
+  EXPECT_EQ(keyboard.PollKey(), "");
+}
+
+TEST_F(KeyboardTest, AKeyTypedAheadEndsAPauseAtOnce) {
+  host.PushKeyAt(0, "a");
+  EXPECT_EQ(keyboard.PollKey(), "a");
+  host.PushKeyAt(0, "b");
+  host.PushKeyAt(0, "c");
+  EXPECT_EQ(keyboard.PollKey(), "b");  // c waits in the buffer
+  keyboard.PauseOrKey(1);
+  EXPECT_EQ(host.Now(), 0);
+  EXPECT_EQ(keyboard.WaitKey(), "c");
+}
+
+TEST_F(KeyboardTest, AScriptedKeyArrivesAtTheNextWaitThatWaits) {
+  host.PushKey("x");
+  EXPECT_EQ(keyboard.PollKey(), "");  // a first poll only collects
+  keyboard.PauseOrKey(1);
+  EXPECT_EQ(host.Now(), 0);
+  EXPECT_EQ(keyboard.PollKey(), "x");
+}
+
+// --- line input ---
+
+TEST_F(KeyboardTest, ReadLineEchoesAndReturnsTheFieldWithoutItsBlanks) {
+  screen.ShowPage(0);
+  screen.SetColours(14, std::nullopt);
+  screen.MoveCursor(12, 1);
+  host.PushKeys("  42 \r");
+  EXPECT_EQ(keyboard.ReadLine("Maximum Subvention? ", false), "42");
+  EXPECT_EQ(Row(12), "Maximum Subvention?   42");
+  EXPECT_TRUE(CellShows(12, 23, '4', 14));
+  EXPECT_EQ(screen.cursorRow(), 13);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
+TEST_F(KeyboardTest, ReadLineWithKeepLineLeavesTheCursorBehindTheText) {
+  screen.MoveCursor(8, 10);
+  host.PushKeys("TEAM\r");
+  EXPECT_EQ(keyboard.ReadLine("", true), "TEAM");
+  EXPECT_EQ(screen.cursorRow(), 8);
+  EXPECT_EQ(screen.cursorColumn(), 14);
+}
+
+TEST_F(KeyboardTest, BackspaceAndEscapeEditTheLine) {
+  screen.ShowPage(0);
+  host.PushKeys("abc\b\bX\r");
+  EXPECT_EQ(keyboard.ReadLine("> ", true), "aX");
+  EXPECT_EQ(Row(1), "> aX");
+  EXPECT_EQ(screen.cursorColumn(), 5);
+
+  screen.MoveCursor(3, 1);
+  host.PushKeys("\b\bwrong\x1bright\r");
+  EXPECT_EQ(keyboard.ReadLine("", true), "right");
+  EXPECT_EQ(Row(3), "right");
+}
+
+TEST_F(KeyboardTest, ReadLineIgnoresKeysWithoutACharacter) {
+  host.PushKey(kF1);
+  host.PushKey("");
+  host.PushKeys("1\t2\r");
+  EXPECT_EQ(keyboard.ReadLine("", true), "12");
+}
+
+TEST_F(KeyboardTest, ALineWithACommaIsRefusedAndAskedForAgain) {
+  screen.ShowPage(0);
+  screen.MoveCursor(12, 1);
+  host.PushKeys("1,5\r30\r");
+  EXPECT_EQ(keyboard.ReadLine("Maximum Subvention? ", false), "30");
+  EXPECT_EQ(Row(12), "Maximum Subvention? 1,5");
+  EXPECT_EQ(Row(13), "?Redo from start");
+  EXPECT_EQ(Row(14), "Maximum Subvention? 30");
+  EXPECT_EQ(screen.cursorRow(), 15);
+}
+
+TEST_F(KeyboardTest, CommasBetweenDoubleQuotesAreOneField) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"a,b", true}, {"\"a,b\"", false}, {"\"a\",b", true}, {"\"a,b", false}, {",", true}, {"a b", false},
+  };
+  for (const auto& [line, refused] : cases) EXPECT_EQ(HoldsMoreThanOneField(line), refused) << line;
+
+  host.PushKeys("\"Smith, J\"\r");
+  EXPECT_EQ(keyboard.ReadLine("", true), "\"Smith, J\"");
+}
+
+TEST_F(KeyboardTest, TheFieldEndsWhereTheRowEnds) {
+  screen.MoveCursor(8, 35);  // narrow: columns 35-40 are left
+  host.PushKeys("abcdefgh\bZ\r");
+  EXPECT_EQ(keyboard.ReadLine("", true), "abcdeZ");
+  EXPECT_EQ(Row(8), std::string(34, ' ') + "abcdeZ");
+  EXPECT_EQ(Row(9), "");
+}
+
+TEST_F(KeyboardTest, LineInputShowsTheCursorOnlyWhileItReads) {
+  host.PushKeys("x");
+  EXPECT_THROW(keyboard.ReadLine("", true), ScriptEnded);
+  EXPECT_FALSE(screen.CurrentFrame().cursorVisible);
+}
+
+}  // namespace
+}  // namespace tw::testing

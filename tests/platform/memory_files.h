@@ -1,0 +1,45 @@
+// Files kept in memory, for tests that need the Files service.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "platform/files.h"
+
+namespace tw::testing {
+
+class MemoryFiles final : public Files {
+ public:
+  std::map<std::string, std::string, std::less<>> files;
+  int reads = 0;
+
+  std::optional<std::string> Read(std::string_view name, std::string* error = nullptr) override {
+    ++reads;
+    const auto it = files.find(name);
+    if (it != files.end()) return it->second;
+    if (error) *error = std::string(name) + ": not found";
+    return std::nullopt;
+  }
+  FileStatus Append(std::string_view name, std::string_view bytes) override {
+    files[std::string(name)] += bytes;
+    return {};
+  }
+  FileStatus Replace(std::string_view name, std::string_view bytes) override {
+    files[std::string(name)] = bytes;
+    return {};
+  }
+  std::optional<std::string> FindIgnoringCase(std::string_view name) override {
+    if (files.count(name)) return std::string(name);
+    for (const auto& [stored, content] : files)
+      if (std::equal(stored.begin(), stored.end(), name.begin(), name.end(),
+                     [](char a, char b) { return Lower(a) == Lower(b); }))
+        return stored;
+    return std::nullopt;
+  }
+
+ private:
+  static char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+};
+
+}  // namespace tw::testing

@@ -1,0 +1,173 @@
+#include "platform/pager.h"
+
+#include "tests/platform/memory_files.h"
+#include "tests/platform/platform_fixture.h"
+
+namespace tw::testing {
+namespace {
+
+// The player at the pager: answers each wait with a key, after noting the
+// screen as it stood.
+class Reader final : public Keyboard {
+ public:
+  explicit Reader(ScreenModel& screen) : screen_(screen) {}
+  struct Look {
+    std::string top, bottom, prompt;
+  };
+  std::vector<Look> looks;
+
+  std::string WaitKey() override {
+    looks.push_back({Trim(screen_.TextRow(1)), Trim(screen_.TextRow(24)), Trim(screen_.TextRow(25))});
+    return " ";
+  }
+  std::string PollKey() override { return {}; }
+  void PauseOrKey(int) override {}
+  std::string ReadLine(std::string_view, bool) override { return {}; }
+
+ private:
+  static std::string Trim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  ScreenModel& screen_;
+};
+
+class PagerTest : public PlatformTest {
+ protected:
+  MemoryFiles files;
+  Reader reader{screen};
+  PagerCommandRunner pager{files, screen, reader};
+
+  void SetUp() override {
+    screen.ShowPage(0);
+    screen.SetColours(7, 0);
+  }
+  static std::string Lines(int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return text;
+  }
+};
+
+TEST(PagerCommandTest, OnlyTypeNameIntoMoreIsAPagerCommand) {
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {"type score | more", "score"},
+      {"type talhelpe.dos | more", "talhelpe.dos"},
+      {"TYPE Score|MORE", "Score"},
+      {"  type\tx.txt  |  more  ", "x.txt"},
+      {"dir", std::nullopt},
+      {"type score", std::nullopt},
+      {"type score | sort", std::nullopt},
+      {"type a b | more", std::nullopt},
+      {"type score | more | more", std::nullopt},
+      {"type score | more; rm -rf x", std::nullopt},
+      {"del score | more", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [line, name] : cases) EXPECT_EQ(PagedFileName(line), name) << line;
+}
+
+TEST(PagerRowsTest, LinesTabsAndLongLinesBecomeScreenRows) {
+  struct Case {
+    std::string_view bytes;
+    std::vector<std::string> rows;
+    int columns = 5;
+  };
+  const Case cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"unix\nmac\rdos\r\n", {"unix", "mac", "dos"}},
+      {"\tx\r\nab\tc", {"        x", "ab      c"}, 80},
+      {"0123456789abc", {"01234", "56789", "abc"}},
+      {"0123456789\r\n", {"01234", "56789"}},
+      {"shown\r\n\x1a hidden\r\n", {"shown"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PagerRows(c.bytes, c.columns), c.rows) << c.bytes;
+}
+
+TEST_F(PagerTest, AShortFileIsShownWithoutAPromptAndTheCursorBelowIt) {
+  files.files["Score"] = "TEAM     06-15-1994 14:03  2   345  12 \r\nANNA\r\n";
+  pager.Run("type score | more");
+  EXPECT_EQ(Row(1), "TEAM     06-15-1994 14:03  2   345  12");
+  EXPECT_EQ(Row(2), "ANNA");
+  EXPECT_EQ(screen.cursorRow(), 3);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+  EXPECT_TRUE(reader.looks.empty());
+  EXPECT_TRUE(CellShows(2, 1, 'A', 7));
+}
+
+TEST_F(PagerTest, ALongFileIsShownAScreenfulAtATime) {
+  files.files["talhelpe.dos"] = Lines(1, 60);
+  pager.Run("type talhelpe.dos | more");
+  ASSERT_EQ(reader.looks.size(), 2u);
+  EXPECT_EQ(reader.looks[0].top, "line 1");
+  EXPECT_EQ(reader.looks[0].bottom, "line 24");
+  EXPECT_EQ(reader.looks[0].prompt, "-- More --");
+  EXPECT_EQ(reader.looks[1].top, "line 25");
+  EXPECT_EQ(reader.looks[1].bottom, "line 48");
+  EXPECT_EQ(reader.looks[1].prompt, "-- More --");
+  // the last screenful, the prompt gone and the cursor on the row after the text
+  EXPECT_EQ(Row(1), "line 38");
+  EXPECT_EQ(Row(23), "line 60");
+  EXPECT_EQ(Row(25), "");
+  EXPECT_EQ(screen.cursorRow(), 24);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
+TEST_F(PagerTest, AFileThatFillsTheScreenExactlyNeedsNoKey) {
+  files.files["f"] = Lines(1, 24);
+  pager.Run("type f | more");
+  EXPECT_TRUE(reader.looks.empty());
+  EXPECT_EQ(Row(23), "line 24");
+}
+
+TEST_F(PagerTest, TheFirstScreenfulStartsAtTheCursor) {
+  screen.MoveCursor(20, 5);
+  screen.WriteText("above", false);
+  files.files["f"] = Lines(1, 10);
+  pager.Run("type f | more");
+  ASSERT_EQ(reader.looks.size(), 1u);
+  EXPECT_EQ(reader.looks[0].bottom, "line 4");  // rows 21-24, below the cursor's row
+  EXPECT_EQ(Row(24 - 6 - 1), "line 4");
+}
+
+TEST_F(PagerTest, RowsWiderThanTheScreenCountAsTheirRows) {
+  files.files["f"] = std::string(200, 'w') + "\r\n" + Lines(1, 50);
+  pager.Run("type f | more");
+  ASSERT_EQ(reader.looks.size(), 2u);
+  EXPECT_EQ(reader.looks[0].top, std::string(80, 'w'));
+  EXPECT_EQ(reader.looks[0].bottom, "line 21");
+  EXPECT_EQ(reader.looks[1].top, "line 22");
+  EXPECT_EQ(reader.looks[1].bottom, "line 45");
+}
+
+TEST_F(PagerTest, AMissingFileGetsOneLine) {
+  screen.WriteText("x", false);
+  pager.Run("type score | more");
+  EXPECT_EQ(Row(2), "File not found - score");
+  EXPECT_EQ(screen.cursorRow(), 3);
+  EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
+TEST_F(PagerTest, OtherCommandsAreRefusedWithoutTouchingAFile) {
+  files.files["score"] = "secret\r\n";
+  pager.Run("del score");
+  EXPECT_EQ(Row(1), "Command not available - del score");
+  EXPECT_EQ(files.reads, 0);
+  EXPECT_EQ(files.files.at("score"), "secret\r\n");
+  EXPECT_EQ(screen.cursorRow(), 2);
+}
+
+TEST_F(PagerTest, ThePromptWaitsForARealKey) {
+  PagerCommandRunner live(files, screen, keyboard);
+  files.files["f"] = Lines(1, 30);
+  host.PushKey("");   // Shift alone
+  host.PushKey(" ");
+  live.Run("type f | more");
+  EXPECT_EQ(host.keysLeft(), 0u);
+  EXPECT_EQ(Row(23), "line 30");
+}
+
+}  // namespace
+}  // namespace tw::testing
