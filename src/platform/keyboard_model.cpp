@@ -16,9 +16,10 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-// A key that the line takes as typed text: one byte with a glyph, no control code.
+// A key that the line takes as typed text: a byte with a glyph and no control
+// code, or ESC, which the start-up reads as a name that ends the program.
 bool IsTyped(const std::string& key) {
-  return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32;
+  return key.size() == 1 && (static_cast<unsigned char>(key[0]) >= 32 || key[0] == kEscape);
 }
 
 // Shows the line-input cursor while the line is read, also when a close of
@@ -123,8 +124,6 @@ std::string KeyboardModel::ReadField() {
     if (c == kEnter) return text;
     if (c == kBackspace) {
       rubOut(std::min<std::size_t>(1, text.size()));
-    } else if (c == kEscape) {
-      rubOut(text.size());
     } else if (IsTyped(key) && text.size() < limit) {
       text += c;
       screen_.WriteText(key, false);

@@ -125,7 +125,7 @@ TEST_F(KeyboardTest, ReadLineWithKeepLineLeavesTheCursorBehindTheText) {
   EXPECT_EQ(screen.cursorColumn(), 14);
 }
 
-TEST_F(KeyboardTest, BackspaceAndEscapeEditTheLine) {
+TEST_F(KeyboardTest, BackspaceRubsOutTheLastCharacter) {
   screen.ShowPage(0);
   host.PushKeys("abc\b\bX\r");
   EXPECT_EQ(keyboard.ReadLine("> ", true), "aX");
@@ -133,9 +133,16 @@ TEST_F(KeyboardTest, BackspaceAndEscapeEditTheLine) {
   EXPECT_EQ(screen.cursorColumn(), 5);
 
   screen.MoveCursor(3, 1);
-  host.PushKeys("\b\bwrong\x1bright\r");
-  EXPECT_EQ(keyboard.ReadLine("", true), "right");
-  EXPECT_EQ(Row(3), "right");
+  host.PushKeys("\b\bok\r");  // nothing to rub out at the start
+  EXPECT_EQ(keyboard.ReadLine("", true), "ok");
+  EXPECT_EQ(Row(3), "ok");
+}
+
+TEST_F(KeyboardTest, EscapeIsTypedLikeACharacter) {
+  screen.MoveCursor(8, 10);
+  host.PushKeys("\x1b\r");
+  EXPECT_EQ(keyboard.ReadLine("", true), "\x1b");
+  EXPECT_TRUE(CellShows(8, 10, 27, screen.foreground()));
 }
 
 TEST_F(KeyboardTest, ReadLineIgnoresKeysWithoutACharacter) {
