@@ -1,0 +1,72 @@
+// Turns a Frame (colour numbers and their palette) into 32-bit pixels of the
+// window's size, scaled to 4:3 with even rows, the text cursor drawn in. It
+// remembers what it composed last and redoes only the rows that changed, so
+// a frame that adds a few chart pixels costs a few rows, not a window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/sdl/screen_geometry.h"
+
+namespace tw {
+
+// Where each 8-bit channel sits in a 32-bit pixel; `alpha` is set in every
+// pixel of a format that has an alpha channel.
+struct ChannelShifts {
+  int red = 16, green = 8, blue = 0;
+  std::uint32_t alpha = 0;
+  bool operator==(const ChannelShifts&) const = default;
+};
+
+// Pixels to compose into: `pitch` is in pixels.
+struct PixelTarget {
+  std::uint32_t* pixels = nullptr;
+  int width = 0, height = 0, pitch = 0;
+  ChannelShifts shifts;
+};
+
+// Rows [first, first + count) of the target.
+struct RowSpan {
+  int first = 0, count = 0;
+  bool operator==(const RowSpan&) const = default;
+};
+
+class FrameComposer {
+ public:
+  // Composes `frame` into `target` and returns the target rows that changed.
+  // `whole` redoes the whole target (a new window surface); a change of the
+  // target's size, of the frame's size or of the palette does so by itself.
+  std::vector<RowSpan> Compose(const Frame& frame, const PixelTarget& target, bool whole);
+
+  // The picture's rectangle in the target of the last Compose.
+  const ScreenRect& picture() const { return rect_; }
+
+ private:
+  void Prepare(const Frame& frame, const PixelTarget& target);
+  void Overlay(const Frame& frame);
+  void ScaleRow(int sourceRow);
+  std::uint32_t Pack(Rgb colour) const;
+
+  // What was composed last: the frame's pixels with the cursor drawn in.
+  std::vector<std::uint8_t> shown_, previous_;
+  int sourceWidth_ = 0, sourceHeight_ = 0;
+  std::array<Rgb, 16> palette_{};
+  std::array<std::uint32_t, 16> packed_{};
+  ChannelShifts shifts_;
+  int targetWidth_ = 0, targetHeight_ = 0;
+  ScreenRect rect_;
+  std::vector<AxisSample> columns_, rows_;
+  // Each source row scaled across the picture's width.
+  std::vector<std::uint32_t> wideRows_;
+  bool valid_ = false;
+};
+
+// The text cursor as the shown picture draws it: the cell's scan lines from
+// `first` to `last` (wrapping round the cell when first > last), in the
+// colour numbers' complement so that it shows on any colour.
+void DrawCursor(const Frame& frame, std::vector<std::uint8_t>& pixels);
+
+}  // namespace tw

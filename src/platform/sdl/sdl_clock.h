@@ -1,0 +1,20 @@
+// The calendar of the player's machine, in local time, for the score list.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace tw {
+
+class SdlClock final : public Clock {
+ public:
+  std::string Date() override;  // mm-dd-yyyy
+  std::string Time() override;  // hh:mm:ss
+};
+
+std::string FormatDate(const std::tm& time);
+std::string FormatTime(const std::tm& time);
+
+}  // namespace tw

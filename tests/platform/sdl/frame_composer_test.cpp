@@ -1,0 +1,169 @@
+// Composing frames into window pixels: colours, bars, the cursor, and only
+// the rows that changed.
+#include "platform/sdl/frame_composer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace tw {
+namespace {
+
+constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000AA, kWhite = 0xFFFFFF, kGrey = 0xAAAAAA;
+
+// A 640 × 350 frame of colour 0 with its own pixels, palette: 0 blue, 7 grey, 15 white.
+struct WideFrame {
+  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(640 * 350, 0);
+  Frame frame;
+  WideFrame() {
+    frame.width = 640;
+    frame.height = 350;
+    frame.cellHeight = 14;
+    frame.pixels = pixels.data();
+    frame.palette[0] = {0x00, 0x00, 0xAA};
+    frame.palette[7] = {0xAA, 0xAA, 0xAA};
+    frame.palette[15] = {0xFF, 0xFF, 0xFF};
+  }
+  void Set(int x, int y, std::uint8_t colour) {
+    pixels[static_cast<std::size_t>(y * 640 + x)] = colour;
+    ++frame.version;
+  }
+};
+
+struct Window {
+  int width, height;
+  std::vector<std::uint32_t> pixels;
+  Window(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), 0x12345678) {}
+  PixelTarget target() { return {pixels.data(), width, height, width, ChannelShifts{}}; }
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+TEST(FrameComposer, FillsThe4To3PictureAndBlacksTheBars) {
+  WideFrame f;
+  f.Set(0, 0, 15);
+  f.Set(639, 349, 7);
+  Window w(1440, 960);  // 1280 × 960 picture, bars of 80 left and right
+  FrameComposer composer;
+  EXPECT_EQ(composer.Compose(f.frame, w.target(), true), (std::vector<RowSpan>{{0, 960}}));
+  EXPECT_EQ(composer.picture(), (ScreenRect{80, 0, 1280, 960}));
+  EXPECT_EQ(w.at(0, 0), kBlack);
+  EXPECT_EQ(w.at(1439, 500), kBlack);
+  EXPECT_EQ(w.at(80, 0), kWhite);   // source (0, 0), two columns wide
+  EXPECT_EQ(w.at(81, 0), kWhite);
+  EXPECT_EQ(w.at(82, 0), kBlue);
+  EXPECT_EQ(w.at(80, 1), kWhite);   // 2.74 rows: row 1 is all of source row 0
+  EXPECT_EQ(w.at(1359, 959), kGrey);
+  EXPECT_EQ(w.at(500, 500), kBlue);
+}
+
+TEST(FrameComposer, RowsOnABorderMixTheTwoSourceRows) {
+  WideFrame f;
+  for (int x = 0; x < 640; ++x) f.Set(x, 0, 15);
+  Window w(1280, 960);
+  FrameComposer composer;
+  composer.Compose(f.frame, w.target(), true);
+  // Source row 0 covers 2.74 rows: rows 0 and 1 white, row 2 three quarters white.
+  const std::uint32_t mixed = w.at(10, 2);
+  EXPECT_NE(mixed, kWhite);
+  EXPECT_NE(mixed, kBlue);
+  EXPECT_GT(mixed & 0xFF0000, 0x800000u);
+  EXPECT_EQ(w.at(10, 3), kBlue);
+}
+
+TEST(FrameComposer, RedoesOnlyTheRowsThatChanged) {
+  WideFrame f;
+  Window w(1280, 960);
+  FrameComposer composer;
+  composer.Compose(f.frame, w.target(), true);
+  EXPECT_TRUE(composer.Compose(f.frame, w.target(), false).empty()) << "nothing changed";
+
+  f.Set(100, 100, 15);  // source row 100: rows 274.3 … 277 of 960
+  const std::vector<RowSpan> spans = composer.Compose(f.frame, w.target(), false);
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_GE(spans[0].first, 274);
+  EXPECT_LE(spans[0].first + spans[0].count, 278);
+  EXPECT_EQ(w.at(200, 276), kWhite);
+
+  // The window's pixels outside the changed rows are left alone.
+  w.pixels[0] = 0xDEADBEEF;
+  f.Set(100, 100, 0);
+  composer.Compose(f.frame, w.target(), false);
+  EXPECT_EQ(w.pixels[0], 0xDEADBEEFu);
+  EXPECT_EQ(w.at(200, 276), kBlue);
+}
+
+TEST(FrameComposer, APaletteChangeRedoesTheWholePicture) {
+  WideFrame f;
+  Window w(1280, 960);
+  FrameComposer composer;
+  composer.Compose(f.frame, w.target(), true);
+  f.frame.palette[0] = {0x00, 0x00, 0x00};  // background 0 on black
+  ++f.frame.version;
+  EXPECT_EQ(composer.Compose(f.frame, w.target(), false), (std::vector<RowSpan>{{0, 960}}));
+  EXPECT_EQ(w.at(640, 480), kBlack);
+}
+
+TEST(FrameComposer, ALayoutChangeRescales) {
+  WideFrame wide;
+  Window w(1280, 960);
+  FrameComposer composer;
+  composer.Compose(wide.frame, w.target(), true);
+  std::vector<std::uint8_t> narrowPixels(320 * 200, 7);
+  Frame narrow = wide.frame;
+  narrow.width = 320;
+  narrow.height = 200;
+  narrow.cellHeight = 8;
+  narrow.pixels = narrowPixels.data();
+  narrowPixels[0] = 15;
+  EXPECT_EQ(composer.Compose(narrow, w.target(), false), (std::vector<RowSpan>{{0, 960}}));
+  EXPECT_EQ(w.at(3, 3), kWhite);  // 4 columns and 4.8 rows per pixel
+  EXPECT_EQ(w.at(4, 0), kGrey);
+}
+
+TEST(FrameComposer, PacksIntoTheTargetsChannelOrderWithAlpha) {
+  WideFrame f;
+  f.Set(0, 0, 15);
+  std::vector<std::uint32_t> pixels(640 * 480);
+  const PixelTarget target{pixels.data(), 640, 480, 640, ChannelShifts{0, 8, 16, 0xFF000000u}};
+  FrameComposer composer;
+  composer.Compose(f.frame, target, true);
+  EXPECT_EQ(pixels[640 * 240], 0xFFAA0000u);  // blue in the third byte, opaque
+  EXPECT_EQ(pixels[0], 0xFFFFFFFFu);
+}
+
+TEST(FrameComposer, TheCursorShowsOnItsScanLinesOnly) {
+  WideFrame f;
+  f.frame.cursorVisible = true;
+  f.frame.cursorRow = 2;
+  f.frame.cursorColumn = 3;
+  f.frame.cursorFirstLine = 12;
+  f.frame.cursorLastLine = 13;
+  std::vector<std::uint8_t> pixels = f.pixels;
+  DrawCursor(f.frame, pixels);
+  const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * 640 + x)]; };
+  for (int x = 16; x < 24; ++x) {
+    EXPECT_EQ(at(x, 14 + 12), 15);
+    EXPECT_EQ(at(x, 14 + 13), 15);
+    EXPECT_EQ(at(x, 14 + 11), 0);
+  }
+  EXPECT_EQ(at(15, 26), 0);
+  EXPECT_EQ(at(24, 26), 0);
+  // A cursor beyond the grid draws nothing and does not crash.
+  f.frame.cursorRow = 26;
+  std::vector<std::uint8_t> untouched = f.pixels;
+  DrawCursor(f.frame, untouched);
+  EXPECT_EQ(untouched, f.pixels);
+
+  // Moving the cursor redoes the rows it left and the rows it went to.
+  f.frame.cursorRow = 2;
+  Window w(1280, 960);
+  FrameComposer composer;
+  composer.Compose(f.frame, w.target(), true);
+  f.frame.cursorRow = 20;
+  const std::vector<RowSpan> spans = composer.Compose(f.frame, w.target(), false);
+  EXPECT_EQ(spans.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tw
