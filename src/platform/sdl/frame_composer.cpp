@@ -15,6 +15,15 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
   return (rb & 0x00FF00FFu) | ((ga & 0x00FF00FFu) << 8);
 }
 
+// Two rows mixed byte by byte, so that the compiler mixes many channels at
+// once; the rows never overlap.
+void MixRows(const std::uint8_t* __restrict first, const std::uint8_t* __restrict second,
+             std::uint8_t* __restrict out, std::size_t bytes, unsigned weight) {
+  const unsigned keep = 256 - weight;
+  for (std::size_t i = 0; i < bytes; ++i)
+    out[i] = static_cast<std::uint8_t>((first[i] * keep + second[i] * weight + 128) >> 8);
+}
+
 }  // namespace
 
 void DrawCursor(const Frame& frame, std::vector<std::uint8_t>& pixels) {
@@ -46,28 +55,85 @@ void FrameComposer::Prepare(const Frame& frame, const PixelTarget& target) {
   targetHeight_ = target.height;
   shifts_ = target.shifts;
   palette_ = frame.palette;
-  for (std::size_t i = 0; i < packed_.size(); ++i) packed_[i] = Pack(palette_[i]);
   rect_ = DestinationRect(target.width, target.height);
-  columns_ = AxisMap(frame.width, rect_.w);
   rows_ = AxisMap(frame.height, rect_.h);
-  wideRows_.assign(static_cast<std::size_t>(frame.height) * static_cast<std::size_t>(rect_.w), 0);
-  previous_.clear();
-}
 
-void FrameComposer::Overlay(const Frame& frame) {
-  const std::size_t size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-  shown_.assign(frame.pixels, frame.pixels + size);
-  for (std::uint8_t& p : shown_) p &= 15;
-  DrawCursor(frame, shown_);
+  std::array<std::uint32_t, 16> packed{};
+  for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = Pack(palette_[i]);
+  const std::vector<AxisSample> columns = AxisMap(frame.width, rect_.w);
+  std::array<int, 257> tableOfWeight;
+  tableOfWeight.fill(-1);
+  mixes_.clear();
+  columns_.resize(columns.size());
+  for (std::size_t x = 0; x < columns.size(); ++x) {
+    const AxisSample& c = columns[x];
+    int& table = tableOfWeight[c.weight];
+    if (table < 0) {
+      table = static_cast<int>(mixes_.size());
+      for (unsigned i = 0; i < 256; ++i) mixes_.push_back(Mix(packed[i >> 4], packed[i & 15], c.weight));
+    }
+    columns_[x] = {c.source, static_cast<std::uint16_t>(c.weight != 0 ? 1 : 0), static_cast<std::uint32_t>(table)};
+  }
+  columnStart_.resize(static_cast<std::size_t>(frame.width) + 1);
+  for (std::size_t x = 0, d = 0; x <= static_cast<std::size_t>(frame.width); ++x) {
+    while (d < columns.size() && columns[d].source < x) ++d;
+    columnStart_[x] = static_cast<std::uint32_t>(d);
+  }
+  wideRows_.resize(static_cast<std::size_t>(frame.height) * static_cast<std::size_t>(rect_.w));
 }
 
 void FrameComposer::ScaleRow(int sourceRow) {
-  const std::uint8_t* source = shown_.data() + static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(sourceWidth_);
-  std::uint32_t* out = wideRows_.data() + static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(rect_.w);
-  for (std::size_t x = 0; x < columns_.size(); ++x) {
-    const AxisSample& c = columns_[x];
-    const std::uint32_t a = packed_[source[c.source]];
-    out[x] = c.weight == 0 ? a : Mix(a, packed_[source[c.source + 1]], c.weight);
+  const auto width = static_cast<std::size_t>(sourceWidth_), across = static_cast<std::size_t>(rect_.w);
+  const auto row = static_cast<std::size_t>(sourceRow);
+  const std::uint8_t* source = shown_.data() + row * width;
+  std::uint32_t* out = wideRows_.data() + row * across;
+  // Text screens repeat rows (blank lines, the space between glyphs): a row
+  // like the one above it scales alike.
+  if (row > 0 && changed_[row - 1] && std::memcmp(source, source - width, width) == 0) {
+    std::memcpy(out, out - across, across * sizeof(std::uint32_t));
+    return;
+  }
+  const std::uint32_t* mixes = mixes_.data();
+  const auto scale = [&](std::size_t from, std::size_t to) {
+    for (std::size_t x = from; x < to; ++x) {
+      const Column c = columns_[x];
+      const unsigned pair = (source[c.first] & 15u) << 4 | (source[c.first + c.next] & 15u);
+      out[x] = mixes[c.table + pair];
+    }
+  };
+  // Eight source pixels of one colour (most of a screen is background) fill
+  // their destination pixels with it; only the last may mix with the next.
+  constexpr std::size_t kChunk = 8;
+  std::size_t x = 0;
+  for (; x + kChunk <= width; x += kChunk) {
+    const std::size_t from = columnStart_[x], to = columnStart_[x + kChunk];
+    std::uint64_t eight;
+    std::memcpy(&eight, source + x, sizeof eight);
+    const unsigned colour = source[x] & 15u;
+    if (eight != colour * 0x0101010101010101ull || from == to) {
+      scale(from, to);
+      continue;
+    }
+    std::fill(out + from, out + to, mixes[colour * 17u]);
+    if (columns_[to - 1].next != 0) scale(to - 1, to);
+  }
+  scale(columnStart_[x], across);
+}
+
+void FrameComposer::ClearBars(const PixelTarget& target) const {
+  const auto fill = [&](int y, int x, int count) {
+    if (count > 0)
+      std::fill_n(target.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.pitch) +
+                      static_cast<std::size_t>(x),
+                  count, shifts_.alpha);
+  };
+  for (int y = 0; y < target.height; ++y) {
+    if (y < rect_.y || y >= rect_.y + rect_.h) {
+      fill(y, 0, target.width);
+    } else {
+      fill(y, 0, rect_.x);
+      fill(y, rect_.x + rect_.w, target.width - rect_.x - rect_.w);
+    }
   }
 }
 
@@ -83,42 +149,38 @@ std::vector<RowSpan> FrameComposer::Compose(const Frame& frame, const PixelTarge
   valid_ = true;
 
   previous_.swap(shown_);
-  Overlay(frame);
+  shown_.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+  DrawCursor(frame, shown_);
 
   // The source rows that differ from what was composed last.
-  std::vector<bool> changed(static_cast<std::size_t>(sourceHeight_), whole);
+  const auto width = static_cast<std::size_t>(sourceWidth_);
+  changed_.assign(static_cast<std::size_t>(sourceHeight_), whole ? 1 : 0);
   bool any = whole;
   if (!whole) {
-    const auto width = static_cast<std::size_t>(sourceWidth_);
-    for (std::size_t y = 0; y < changed.size(); ++y) {
-      changed[y] = std::memcmp(shown_.data() + y * width, previous_.data() + y * width, width) != 0;
-      any = any || changed[y];
+    for (std::size_t y = 0; y < changed_.size(); ++y) {
+      changed_[y] = std::memcmp(shown_.data() + y * width, previous_.data() + y * width, width) != 0;
+      any = any || changed_[y];
     }
   }
   if (!any) return spans;
   for (int y = 0; y < sourceHeight_; ++y)
-    if (changed[static_cast<std::size_t>(y)]) ScaleRow(y);
+    if (changed_[static_cast<std::size_t>(y)]) ScaleRow(y);
+  if (whole) ClearBars(target);
 
-  if (whole) {
-    // The bars beside or above and below the 4:3 picture.
-    for (int y = 0; y < target.height; ++y)
-      std::fill_n(target.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.pitch),
-                  target.width, shifts_.alpha);
-  }
-  const auto width = static_cast<std::size_t>(rect_.w);
+  const auto across = static_cast<std::size_t>(rect_.w);
   for (int y = 0; y < rect_.h; ++y) {
     const AxisSample& r = rows_[static_cast<std::size_t>(y)];
     const bool mixed = r.weight != 0;
-    if (!changed[r.source] && !(mixed && changed[r.source + 1u])) continue;
+    if (!changed_[r.source] && !(mixed && changed_[r.source + 1u])) continue;
     std::uint32_t* out = target.pixels +
                          static_cast<std::size_t>(rect_.y + y) * static_cast<std::size_t>(target.pitch) +
                          static_cast<std::size_t>(rect_.x);
-    const std::uint32_t* a = wideRows_.data() + r.source * width;
+    const std::uint32_t* a = wideRows_.data() + r.source * across;
     if (!mixed) {
-      std::memcpy(out, a, width * sizeof(std::uint32_t));
+      std::memcpy(out, a, across * sizeof(std::uint32_t));
     } else {
-      const std::uint32_t* b = a + width;
-      for (std::size_t x = 0; x < width; ++x) out[x] = Mix(a[x], b[x], r.weight);
+      MixRows(reinterpret_cast<const std::uint8_t*>(a), reinterpret_cast<const std::uint8_t*>(a + across),
+              reinterpret_cast<std::uint8_t*>(out), across * 4, r.weight);
     }
     const int row = rect_.y + y;
     if (!spans.empty() && spans.back().first + spans.back().count == row) {

@@ -46,21 +46,35 @@ class FrameComposer {
 
  private:
   void Prepare(const Frame& frame, const PixelTarget& target);
-  void Overlay(const Frame& frame);
   void ScaleRow(int sourceRow);
+  void ClearBars(const PixelTarget& target) const;
   std::uint32_t Pack(Rgb colour) const;
 
   // What was composed last: the frame's pixels with the cursor drawn in.
   std::vector<std::uint8_t> shown_, previous_;
   int sourceWidth_ = 0, sourceHeight_ = 0;
   std::array<Rgb, 16> palette_{};
-  std::array<std::uint32_t, 16> packed_{};
   ChannelShifts shifts_;
   int targetWidth_ = 0, targetHeight_ = 0;
   ScreenRect rect_;
-  std::vector<AxisSample> columns_, rows_;
+  std::vector<AxisSample> rows_;
+  // A destination column: its first source column, whether the next one
+  // mixes in, and where its mixing table starts.
+  struct Column {
+    std::uint16_t first;
+    std::uint16_t next;  // 0 or 1
+    std::uint32_t table;
+  };
+  std::vector<Column> columns_;
+  // For each source column (and one past the last), the first destination
+  // column that starts at it or further right.
+  std::vector<std::uint32_t> columnStart_;
+  // For each share that occurs across, the 256 mixes of two colour numbers
+  // (first × 16 + second) as packed pixels, one table after the other.
+  std::vector<std::uint32_t> mixes_;
   // Each source row scaled across the picture's width.
   std::vector<std::uint32_t> wideRows_;
+  std::vector<std::uint8_t> changed_;
   bool valid_ = false;
 };
 

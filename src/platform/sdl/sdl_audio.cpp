@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -50,6 +51,7 @@ void SdlAudio::Close() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
   if (tried_ && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  tried_ = false;
 }
 
 SDL_AudioDeviceID SdlAudio::OpenDevice() {
@@ -62,7 +64,10 @@ SDL_AudioDeviceID SdlAudio::OpenDevice() {
   want.userdata = this;
   // No changes allowed: SDL converts to what the device takes, and the wave
   // is always made at kSampleRate.
-  return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device != 0) SDL_PauseAudioDevice(device, 0);
+  quietFrom_ = SDL_GetPerformanceCounter();
+  return device;
 }
 
 void SdlAudio::Open() {
@@ -81,23 +86,49 @@ void SdlAudio::Open() {
     std::fprintf(stderr, "talerwerk: no sound device (%s); playing on without sound\n",
                  reason.empty() ? "none found" : reason.c_str());
   }
-  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+bool SdlAudio::EnsureDevice() {
+  Open();
+  if (device_ == 0 && SDL_WasInit(SDL_INIT_AUDIO)) device_ = OpenDevice();
+  return device_ != 0;
 }
 
 void SdlAudio::SetTone(int hertz) {
-  Open();
-  if (device_ == 0) return;
+  const bool audible = wave_ ? wave_->Audible(hertz) != 0 : SquareWave(kSampleRate).Audible(hertz) != 0;
+  if (!audible) {
+    if (sounding_) quietFrom_ = SDL_GetPerformanceCounter();
+    sounding_ = false;
+    if (device_ == 0) return;
+  } else {
+    if (!EnsureDevice()) return;
+    sounding_ = true;
+  }
   SDL_LockAudioDevice(device_);
   wave_->SetTone(hertz);
   SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudio::RingBell() {
-  Open();
-  if (device_ == 0) return;
+  if (!EnsureDevice()) return;
   SDL_LockAudioDevice(device_);
   wave_->RingBell();
   SDL_UnlockAudioDevice(device_);
+  const auto bell = static_cast<Uint64>(SquareWave::kBellSeconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+  quietFrom_ = std::max(quietFrom_, SDL_GetPerformanceCounter() + bell);
+}
+
+double SdlAudio::MsUntilSilentClose() const {
+  if (device_ == 0 || sounding_) return -1;
+  const auto now = static_cast<double>(SDL_GetPerformanceCounter());
+  const double quietMs = (now - static_cast<double>(quietFrom_)) * 1000 / static_cast<double>(SDL_GetPerformanceFrequency());
+  return std::max(0.0, kCloseWhenSilentMs - quietMs);
+}
+
+void SdlAudio::CloseWhenSilent() {
+  if (MsUntilSilentClose() != 0) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
 }
 
 void SDLCALL SdlAudio::Fill(void* self, Uint8* stream, int length) {

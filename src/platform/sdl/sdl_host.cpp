@@ -80,6 +80,8 @@ double SdlHost::MillisecondsSince(Uint64 counter) const {
   return static_cast<double>(SDL_GetPerformanceCounter() - counter) / countsPerMs_;
 }
 
+void SdlHost::Present(const Frame& frame) { Show(frame, false); }
+
 bool SdlHost::Show(const Frame& frame, bool poll) {
   if (frame.pixels == nullptr) return false;
   const bool changed = surfaceStale_ || exposed_ || !shownVersion_ || *shownVersion_ != frame.version ||
@@ -202,9 +204,12 @@ void SdlHost::Wait(const Frame& frame, std::optional<double> until, std::vector<
   if (poll) {
     const bool idle = !shown && events.size() == before && lastWasEmptyPoll_ &&
                       emptyPollVersion_ == frame.version && MillisecondsSince(emptyPollEnded_) < kIdlePollGapMs;
+    if (!idle) idlePollMs_ = kIdlePollFirstMs;
     if (idle) {
+      const int ms = idlePollMs_;
+      idlePollMs_ = std::min(2 * idlePollMs_, kIdlePollLongestMs);
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, kIdlePollMs) != 0) {
+      if (SDL_WaitEventTimeout(&event, ms) != 0) {
         Handle(event, events);
         Drain(events);
       }
@@ -218,12 +223,16 @@ void SdlHost::Wait(const Frame& frame, std::optional<double> until, std::vector<
 
   lastWasEmptyPoll_ = false;
   while (events.size() == before) {
-    int timeout = -1;
+    double sleepMs = kLongestSleepMs;
     if (limited) {
       const double left = deadline - Now();
       if (left <= 0) break;
-      timeout = static_cast<int>(std::clamp(std::ceil(left / kTicksPerSecond * 1000), 1.0, kLongestSleepMs));
+      sleepMs = std::min(sleepMs, left / kTicksPerSecond * 1000);
     }
+    audio_.CloseWhenSilent();
+    const double closeMs = audio_.MsUntilSilentClose();
+    if (closeMs >= 0) sleepMs = std::min(sleepMs, closeMs);
+    const int timeout = !limited && closeMs < 0 ? -1 : static_cast<int>(std::max(1.0, std::ceil(sleepMs)));
     SDL_Event event;
     const int got = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
     if (got != 0) {

@@ -23,10 +23,13 @@ namespace tw {
 class SdlHost final : public Host {
  public:
   // A poll (a wait whose deadline has passed) that comes within this many
-  // milliseconds of an empty poll, with the picture unchanged, waits up to
-  // kIdlePollMs for a key: a loop that only polls costs no CPU.
-  static constexpr Uint64 kIdlePollGapMs = 10;
-  static constexpr int kIdlePollMs = 5;
+  // milliseconds of an empty poll, with the picture unchanged, waits a little
+  // for a key: 2 ms at first, twice as long at each such poll after it, up to
+  // 50 ms (a tick of the PC clock). A loop that only polls costs no CPU, and
+  // a short run of polls hardly any time.
+  static constexpr double kIdlePollGapMs = 10;
+  static constexpr int kIdlePollFirstMs = 2;
+  static constexpr int kIdlePollLongestMs = 50;
 
   // Opens the window; throws std::runtime_error with SDL's reason when it cannot.
   SdlHost();
@@ -39,6 +42,9 @@ class SdlHost final : public Host {
   void SoundOn(int hertz) override;
   void SoundOff() override;
   void Bell() override;
+
+  // Shows the frame now if it changed, as every wait does first.
+  void Present(const Frame& frame);
 
   // For this backend's own tests and benchmarks.
   SDL_Window* window() const { return window_; }
@@ -72,6 +78,7 @@ class SdlHost final : public Host {
 
   // The last wait was a poll that found nothing, ended then, at this version.
   bool lastWasEmptyPoll_ = false;
+  int idlePollMs_ = kIdlePollFirstMs;  // how long the next idle poll waits
   Uint64 emptyPollEnded_ = 0;
   std::uint64_t emptyPollVersion_ = 0;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace tw {
@@ -130,6 +131,64 @@ TEST(FrameComposer, PacksIntoTheTargetsChannelOrderWithAlpha) {
   composer.Compose(f.frame, target, true);
   EXPECT_EQ(pixels[640 * 240], 0xFFAA0000u);  // blue in the third byte, opaque
   EXPECT_EQ(pixels[0], 0xFFFFFFFFu);
+}
+
+// Each window pixel straight from the axis maps: the source row's two
+// columns mixed across, then the two source rows mixed down.
+std::uint32_t Expected(const Frame& f, const ScreenRect& rect, const std::vector<AxisSample>& columns,
+                       const std::vector<AxisSample>& rows, int x, int y) {
+  const auto channel = [](std::uint32_t p, int shift) { return static_cast<unsigned>((p >> shift) & 0xFF); };
+  const auto mix = [&](std::uint32_t a, std::uint32_t b, unsigned w) {
+    std::uint32_t out = 0;
+    for (int shift : {0, 8, 16, 24})
+      out |= ((channel(a, shift) * (256 - w) + channel(b, shift) * w + 128) >> 8) << shift;
+    return out;
+  };
+  const auto colour = [&](int sx, int sy) {
+    const Rgb c = f.palette[f.pixels[sy * f.width + sx]];
+    return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+  };
+  const AxisSample cx = columns[static_cast<std::size_t>(x - rect.x)];
+  const AxisSample cy = rows[static_cast<std::size_t>(y - rect.y)];
+  const auto across = [&](int sy) {
+    return cx.weight == 0 ? colour(cx.source, sy) : mix(colour(cx.source, sy), colour(cx.source + 1, sy), cx.weight);
+  };
+  return cy.weight == 0 ? across(cy.source) : mix(across(cy.source), across(cy.source + 1), cy.weight);
+}
+
+TEST(FrameComposer, MatchesAPlainPixelByPixelComposition) {
+  // Runs of one colour, single pixels and repeated rows, as text screens have them.
+  std::mt19937 random(7);
+  WideFrame f;
+  for (int k = 0; k < 2000; ++k) {
+    const int x = static_cast<int>(random() % 640), y = static_cast<int>(random() % 350);
+    const int length = static_cast<int>(random() % 40) + 1;
+    const auto colour = static_cast<std::uint8_t>(random() % 16);
+    for (int i = x; i < std::min(640, x + length); ++i) f.Set(i, y, colour);
+  }
+  for (int x = 0; x < 640; ++x) f.Set(x, 200, f.pixels[199 * 640 + static_cast<std::size_t>(x)]);
+  for (std::size_t i = 0; i < 16; ++i) f.frame.palette[i] = {static_cast<std::uint8_t>(i * 16), 0x55, static_cast<std::uint8_t>(255 - i * 9)};
+
+  for (const auto& [width, height] : std::vector<std::pair<int, int>>{{960, 720}, {1000, 750}, {1440, 960}, {640, 480}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    Window w(width, height);
+    FrameComposer composer;
+    composer.Compose(f.frame, w.target(), true);
+    const ScreenRect rect = composer.picture();
+    const std::vector<AxisSample> columns = AxisMap(640, rect.w), rows = AxisMap(350, rect.h);
+    int wrong = 0;
+    for (int y = rect.y; y < rect.y + rect.h; ++y)
+      for (int x = rect.x; x < rect.x + rect.w; ++x)
+        if (w.at(x, y) != Expected(f.frame, rect, columns, rows, x, y) && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << ", " << y;
+    EXPECT_EQ(wrong, 0);
+
+    // A change composed on top of the last picture ends where a fresh one does.
+    for (int x = 100; x < 300; ++x) f.Set(x, 201, 3);
+    composer.Compose(f.frame, w.target(), false);
+    Window fresh(width, height);
+    FrameComposer().Compose(f.frame, fresh.target(), true);
+    EXPECT_EQ(w.pixels, fresh.pixels);
+  }
 }
 
 TEST(FrameComposer, TheCursorShowsOnItsScanLinesOnly) {
