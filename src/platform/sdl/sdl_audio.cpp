@@ -90,14 +90,17 @@ void SdlAudio::Open() {
 
 bool SdlAudio::EnsureDevice() {
   Open();
-  if (device_ == 0 && SDL_WasInit(SDL_INIT_AUDIO)) device_ = OpenDevice();
+  if (device_ == 0 && SDL_WasInit(SDL_INIT_AUDIO)) {
+    QuietStandardError quiet;
+    device_ = OpenDevice();
+  }
   return device_ != 0;
 }
 
 void SdlAudio::SetTone(int hertz) {
   const bool audible = wave_ ? wave_->Audible(hertz) != 0 : SquareWave(kSampleRate).Audible(hertz) != 0;
   if (!audible) {
-    if (sounding_) quietFrom_ = SDL_GetPerformanceCounter();
+    if (sounding_) quietFrom_ = std::max(quietFrom_, SDL_GetPerformanceCounter());
     sounding_ = false;
     if (device_ == 0) return;
   } else {
@@ -122,7 +125,7 @@ double SdlAudio::MsUntilSilentClose() const {
   if (device_ == 0 || sounding_) return -1;
   const auto now = static_cast<double>(SDL_GetPerformanceCounter());
   const double quietMs = (now - static_cast<double>(quietFrom_)) * 1000 / static_cast<double>(SDL_GetPerformanceFrequency());
-  return std::max(0.0, kCloseWhenSilentMs - quietMs);
+  return std::max(0.0, closeWhenSilentMs_ - quietMs);
 }
 
 void SdlAudio::CloseWhenSilent() {

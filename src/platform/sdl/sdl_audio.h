@@ -18,7 +18,7 @@ class SdlAudio {
   // sound opens it again.
   static constexpr double kCloseWhenSilentMs = 3000;
 
-  SdlAudio() = default;
+  explicit SdlAudio(double closeWhenSilentMs = kCloseWhenSilentMs) : closeWhenSilentMs_(closeWhenSilentMs) {}
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -47,6 +47,7 @@ class SdlAudio {
   SDL_AudioDeviceID OpenDevice();
   bool EnsureDevice();
 
+  double closeWhenSilentMs_;
   bool tried_ = false;
   bool silent_ = false;
   SDL_AudioDeviceID device_ = 0;

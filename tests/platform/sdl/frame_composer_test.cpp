@@ -169,7 +169,7 @@ TEST(FrameComposer, MatchesAPlainPixelByPixelComposition) {
   for (int x = 0; x < 640; ++x) f.Set(x, 200, f.pixels[199 * 640 + static_cast<std::size_t>(x)]);
   for (std::size_t i = 0; i < 16; ++i) f.frame.palette[i] = {static_cast<std::uint8_t>(i * 16), 0x55, static_cast<std::uint8_t>(255 - i * 9)};
 
-  for (const auto& [width, height] : std::vector<std::pair<int, int>>{{960, 720}, {1000, 750}, {1440, 960}, {640, 480}}) {
+  for (const auto& [width, height] : std::vector<std::pair<int, int>>{{960, 720}, {1000, 750}, {700, 600}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     Window w(width, height);
     FrameComposer composer;

@@ -159,5 +159,28 @@ TEST_F(SdlHostSmoke, ClosingTheWindowEndsEveryWait) {
   EXPECT_THROW(host_->Wait(frame_, host_->Now(), events), WindowClosed);
 }
 
+TEST(SdlAudio, ASilentDeviceClosesAndTheNextSoundOpensItAgain) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudio audio(0);  // closes as soon as it is silent
+  EXPECT_FALSE(audio.open());
+  audio.SetTone(32000);
+  EXPECT_FALSE(audio.open()) << "a tone above hearing needs no device";
+  audio.SetTone(440);
+  ASSERT_TRUE(audio.open());
+  EXPECT_EQ(audio.MsUntilSilentClose(), -1) << "never while a tone sounds";
+  audio.CloseWhenSilent();
+  EXPECT_TRUE(audio.open());
+  audio.SetTone(0);
+  EXPECT_EQ(audio.MsUntilSilentClose(), 0);
+  audio.CloseWhenSilent();
+  EXPECT_FALSE(audio.open());
+  audio.RingBell();
+  EXPECT_TRUE(audio.open());
+  EXPECT_GT(audio.MsUntilSilentClose(), 0) << "the bell sounds on for a while";
+  audio.SetTone(0);
+  EXPECT_TRUE(audio.open());
+  EXPECT_FALSE(audio.silent());
+}
+
 }  // namespace
 }  // namespace tw
