@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/screen_model.h"
 #include "platform/sdl/frame_composer.h"
 
 namespace {
@@ -45,6 +46,28 @@ void BM_ComposeOneTextRow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComposeOneTextRow)->Arg(960)->Arg(1280)->Arg(1920)->Unit(benchmark::kMicrosecond);
+
+// A full text screen of the wide layout whose background colour changes:
+// every pixel of colour 0 changes its colour, so the whole picture is redone.
+void BM_ComposeTextScreenNewBackground(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  tw::ScreenModel screen;
+  screen.ShowPage(0);
+  screen.SetColours(15, 9);
+  for (int row = 1; row <= 24; ++row) {
+    screen.MoveCursor(row, 1);
+    screen.WriteText("Row " + std::to_string(row) + ": the quick brown fox jumps over the lazy dog 0123456789", false);
+  }
+  std::vector<std::uint32_t> window(static_cast<std::size_t>(width * width * 3 / 4));
+  const tw::PixelTarget target{window.data(), width, width * 3 / 4, width, tw::ChannelShifts{}};
+  tw::FrameComposer composer;
+  int background = 0;
+  for (auto _ : state) {
+    screen.SetColours(std::nullopt, background++ % 2 ? 1 : 9);
+    benchmark::DoNotOptimize(composer.Compose(screen.CurrentFrame(), target, false));
+  }
+}
+BENCHMARK(BM_ComposeTextScreenNewBackground)->Arg(960)->Arg(1280)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

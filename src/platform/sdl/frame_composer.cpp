@@ -79,20 +79,35 @@ void FrameComposer::Prepare(const Frame& frame, const PixelTarget& target) {
     while (d < columns.size() && columns[d].source < x) ++d;
     columnStart_[x] = static_cast<std::uint32_t>(d);
   }
-  wideRows_.resize(static_cast<std::size_t>(frame.height) * static_cast<std::size_t>(rect_.w));
+  for (ScaledRow& row : scaled_) row.pixels.resize(static_cast<std::size_t>(rect_.w));
 }
 
-void FrameComposer::ScaleRow(int sourceRow) {
-  const auto width = static_cast<std::size_t>(sourceWidth_), across = static_cast<std::size_t>(rect_.w);
-  const auto row = static_cast<std::size_t>(sourceRow);
-  const std::uint8_t* source = shown_.data() + row * width;
-  std::uint32_t* out = wideRows_.data() + row * across;
-  // Text screens repeat rows (blank lines, the space between glyphs): a row
-  // like the one above it scales alike.
-  if (row > 0 && changed_[row - 1] && std::memcmp(source, source - width, width) == 0) {
-    std::memcpy(out, out - across, across * sizeof(std::uint32_t));
-    return;
+const std::uint32_t* FrameComposer::Scaled(int sourceRow) {
+  ScaledRow& last = scaled_[lastScaled_];
+  if (last.source == sourceRow) return last.pixels.data();
+  ScaledRow& other = scaled_[1 - lastScaled_];
+  if (other.source == sourceRow) {
+    lastScaled_ = 1 - lastScaled_;
+    return other.pixels.data();
   }
+  // The older of the two makes room.
+  const auto width = static_cast<std::size_t>(sourceWidth_);
+  const std::uint8_t* source = shown_.data() + static_cast<std::size_t>(sourceRow) * width;
+  // Text screens repeat rows (blank lines, the space between glyphs): a row
+  // like the one scaled last scales alike.
+  if (last.source >= 0 &&
+      std::memcmp(source, shown_.data() + static_cast<std::size_t>(last.source) * width, width) == 0) {
+    other.pixels = last.pixels;
+  } else {
+    ScaleRow(source, other.pixels.data());
+  }
+  other.source = sourceRow;
+  lastScaled_ = 1 - lastScaled_;
+  return other.pixels.data();
+}
+
+void FrameComposer::ScaleRow(const std::uint8_t* source, std::uint32_t* out) const {
+  const auto width = static_cast<std::size_t>(sourceWidth_), across = static_cast<std::size_t>(rect_.w);
   const std::uint32_t* mixes = mixes_.data();
   const auto scale = [&](std::size_t from, std::size_t to) {
     for (std::size_t x = from; x < to; ++x) {
@@ -163,9 +178,8 @@ std::vector<RowSpan> FrameComposer::Compose(const Frame& frame, const PixelTarge
     }
   }
   if (!any) return spans;
-  for (int y = 0; y < sourceHeight_; ++y)
-    if (changed_[static_cast<std::size_t>(y)]) ScaleRow(y);
   if (whole) ClearBars(target);
+  for (ScaledRow& row : scaled_) row.source = -1;
 
   const auto across = static_cast<std::size_t>(rect_.w);
   for (int y = 0; y < rect_.h; ++y) {
@@ -175,11 +189,12 @@ std::vector<RowSpan> FrameComposer::Compose(const Frame& frame, const PixelTarge
     std::uint32_t* out = target.pixels +
                          static_cast<std::size_t>(rect_.y + y) * static_cast<std::size_t>(target.pitch) +
                          static_cast<std::size_t>(rect_.x);
-    const std::uint32_t* a = wideRows_.data() + r.source * across;
+    const std::uint32_t* a = Scaled(r.source);
     if (!mixed) {
       std::memcpy(out, a, across * sizeof(std::uint32_t));
     } else {
-      MixRows(reinterpret_cast<const std::uint8_t*>(a), reinterpret_cast<const std::uint8_t*>(a + across),
+      const std::uint32_t* b = Scaled(r.source + 1);
+      MixRows(reinterpret_cast<const std::uint8_t*>(a), reinterpret_cast<const std::uint8_t*>(b),
               reinterpret_cast<std::uint8_t*>(out), across * 4, r.weight);
     }
     const int row = rect_.y + y;

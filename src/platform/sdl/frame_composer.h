@@ -46,7 +46,11 @@ class FrameComposer {
 
  private:
   void Prepare(const Frame& frame, const PixelTarget& target);
-  void ScaleRow(int sourceRow);
+  // A source row scaled across the picture's width. Rows are scaled as the
+  // picture is composed from top to bottom, so two of them are enough, and
+  // they stay in the cache while the window rows are made from them.
+  const std::uint32_t* Scaled(int sourceRow);
+  void ScaleRow(const std::uint8_t* source, std::uint32_t* out) const;
   void ClearBars(const PixelTarget& target) const;
   std::uint32_t Pack(Rgb colour) const;
 
@@ -72,8 +76,12 @@ class FrameComposer {
   // For each share that occurs across, the 256 mixes of two colour numbers
   // (first × 16 + second) as packed pixels, one table after the other.
   std::vector<std::uint32_t> mixes_;
-  // Each source row scaled across the picture's width.
-  std::vector<std::uint32_t> wideRows_;
+  struct ScaledRow {
+    int source = -1;
+    std::vector<std::uint32_t> pixels;
+  };
+  std::array<ScaledRow, 2> scaled_;
+  std::size_t lastScaled_ = 0;
   std::vector<std::uint8_t> changed_;
   bool valid_ = false;
 };
