@@ -56,7 +56,8 @@ void BM_ComposeTextScreenNewBackground(benchmark::State& state) {
   screen.SetColours(15, 9);
   for (int row = 1; row <= 24; ++row) {
     screen.MoveCursor(row, 1);
-    screen.WriteText("Row " + std::to_string(row) + ": the quick brown fox jumps over the lazy dog 0123456789", false);
+    screen.WriteText(
+        "Row " + std::to_string(row) + ": the quick brown fox jumps over the lazy dog 0123456789", false);
   }
   std::vector<std::uint32_t> window(static_cast<std::size_t>(width * width * 3 / 4));
   const tw::PixelTarget target{window.data(), width, width * 3 / 4, width, tw::ChannelShifts{}};

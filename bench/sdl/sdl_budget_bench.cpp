@@ -27,7 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double MsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 double CpuSeconds() {
   rusage usage{};
@@ -80,7 +82,8 @@ std::thread KeyAfter(double seconds) {
 void DrawMenu(tw::ScreenModel& screen, int variant) {
   for (int row = 1; row <= 24; ++row) {
     screen.MoveCursor(row, 1);
-    std::string text = "Row " + std::to_string(row) + ": TALERWERK \xdb\xb2\xb1\xb0 variant " + std::to_string(variant);
+    std::string text =
+        "Row " + std::to_string(row) + ": TALERWERK \xdb\xb2\xb1\xb0 variant " + std::to_string(variant);
     text.resize(70, '.');
     screen.WriteText(text, false);
   }
@@ -110,9 +113,10 @@ int main(int argc, char** argv) {
   SDL_GetWindowSize(host.window(), &w, &h);
   std::printf("video driver %s, audio %s, window %d x %d\n", SDL_GetCurrentVideoDriver(),
               host.audio().silent() ? "none (dummy driver)" : SDL_GetCurrentAudioDriver(), w, h);
-  std::printf("start to first picture: %.1f ms from main (window open after %.1f ms; %.0f ms from exec to main); "
-              "sound device asked for by %.1f ms\n",
-              firstPicture, windowOpen, execToMain, firstWait);
+  std::printf(
+      "start to first picture: %.1f ms from main (window open after %.1f ms; %.0f ms from exec to main); "
+      "sound device asked for by %.1f ms\n",
+      firstPicture, windowOpen, execToMain, firstWait);
 
   // Composing and showing: a frame with one changed text row, and a whole new picture.
   const auto timeFrames = [&](const char* what, auto change) {
@@ -132,7 +136,8 @@ int main(int argc, char** argv) {
     screen.MoveCursor(25, 1);
     screen.WriteText("Score " + std::to_string(i), false);
   });
-  timeFrames("whole picture (background colour)", [&](int i) { screen.SetColours(std::nullopt, i % 2 ? 1 : 9); });
+  timeFrames("whole picture (background colour)",
+             [&](int i) { screen.SetColours(std::nullopt, i % 2 ? 1 : 9); });
   timeFrames("whole picture (layout switch)", [&](int i) {
     if (i % 2) {
       screen.ShowPage(0);
@@ -152,8 +157,8 @@ int main(int argc, char** argv) {
     const Clock::time_point t = Clock::now();
     host.Wait(screen.CurrentFrame(), std::nullopt, events);
     key.join();
-    std::printf("waiting for a key: %.2f %% of a core over %.1f s\n", 100 * (CpuSeconds() - cpu) / (MsSince(t) / 1000),
-                MsSince(t) / 1000);
+    std::printf("waiting for a key: %.2f %% of a core over %.1f s\n",
+                100 * (CpuSeconds() - cpu) / (MsSince(t) / 1000), MsSince(t) / 1000);
   }
   // A game that only polls the host, drawing nothing between polls.
   {
@@ -185,7 +190,8 @@ int main(int argc, char** argv) {
     const double cpu = CpuSeconds();
     const Clock::time_point t = Clock::now();
     while (MsSince(t) < seconds * 1000) models.keyboard.PauseOrKey(1);
-    std::printf("PauseOrKey(1) over and over: %.2f %% of a core\n", 100 * (CpuSeconds() - cpu) / (MsSince(t) / 1000));
+    std::printf("PauseOrKey(1) over and over: %.2f %% of a core\n",
+                100 * (CpuSeconds() - cpu) / (MsSince(t) / 1000));
   }
   return 0;
 }

@@ -96,7 +96,8 @@ void WriteTable(std::ostream& out, const char* name, const std::vector<std::vect
   for (int code = 0; code < kGlyphCount; ++code) {
     out << "    {";
     for (int row = 0; row < rows; ++row) {
-      std::snprintf(hex, sizeof hex, "0x%02X", glyphs[static_cast<std::size_t>(code)][static_cast<std::size_t>(row)]);
+      std::snprintf(hex, sizeof hex, "0x%02X",
+                    glyphs[static_cast<std::size_t>(code)][static_cast<std::size_t>(row)]);
       out << (row ? "," : "") << hex;
     }
     std::snprintf(hex, sizeof hex, "%02X", code);

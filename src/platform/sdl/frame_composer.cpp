@@ -72,7 +72,8 @@ void FrameComposer::Prepare(const Frame& frame, const PixelTarget& target) {
       table = static_cast<int>(mixes_.size());
       for (unsigned i = 0; i < 256; ++i) mixes_.push_back(Mix(packed[i >> 4], packed[i & 15], c.weight));
     }
-    columns_[x] = {c.source, static_cast<std::uint16_t>(c.weight != 0 ? 1 : 0), static_cast<std::uint32_t>(table)};
+    columns_[x] = {c.source, static_cast<std::uint16_t>(c.weight != 0 ? 1 : 0),
+                   static_cast<std::uint32_t>(table)};
   }
   columnStart_.resize(static_cast<std::size_t>(frame.width) + 1);
   for (std::size_t x = 0, d = 0; x <= static_cast<std::size_t>(frame.width); ++x) {
@@ -164,7 +165,8 @@ std::vector<RowSpan> FrameComposer::Compose(const Frame& frame, const PixelTarge
   valid_ = true;
 
   previous_.swap(shown_);
-  shown_.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+  shown_.assign(frame.pixels, frame.pixels + static_cast<std::size_t>(frame.width) *
+                                                 static_cast<std::size_t>(frame.height));
   DrawCursor(frame, shown_);
 
   // The source rows that differ from what was composed last.

@@ -10,8 +10,8 @@ ScreenRect DestinationRect(int windowWidth, int windowHeight) {
   // Height first, from the width when the window is too narrow for 4:3.
   const long long height = std::min(h, w * 3 / 4);
   const long long width = std::min(w, (height * 4 + 1) / 3);
-  return {static_cast<int>((w - width) / 2), static_cast<int>((h - height) / 2),
-          static_cast<int>(width), static_cast<int>(height)};
+  return {static_cast<int>((w - width) / 2), static_cast<int>((h - height) / 2), static_cast<int>(width),
+          static_cast<int>(height)};
 }
 
 WindowSize DefaultWindowSize(int usableWidth, int usableHeight) {

@@ -1,9 +1,8 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -117,14 +116,16 @@ void SdlAudio::RingBell() {
   SDL_LockAudioDevice(device_);
   wave_->RingBell();
   SDL_UnlockAudioDevice(device_);
-  const auto bell = static_cast<Uint64>(SquareWave::kBellSeconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+  const auto bell =
+      static_cast<Uint64>(SquareWave::kBellSeconds * static_cast<double>(SDL_GetPerformanceFrequency()));
   quietFrom_ = std::max(quietFrom_, SDL_GetPerformanceCounter() + bell);
 }
 
 double SdlAudio::MsUntilSilentClose() const {
   if (device_ == 0 || sounding_) return -1;
   const auto now = static_cast<double>(SDL_GetPerformanceCounter());
-  const double quietMs = (now - static_cast<double>(quietFrom_)) * 1000 / static_cast<double>(SDL_GetPerformanceFrequency());
+  const double quietMs =
+      (now - static_cast<double>(quietFrom_)) * 1000 / static_cast<double>(SDL_GetPerformanceFrequency());
   return std::max(0.0, closeWhenSilentMs_ - quietMs);
 }
 

@@ -22,10 +22,9 @@ constexpr double kLongestSleepMs = 3'600'000;
 
 bool SameCursor(const Frame& a, const Frame& b) {
   if (a.cursorVisible != b.cursorVisible) return false;
-  return !a.cursorVisible ||
-         (a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
-          a.cursorFirstLine == b.cursorFirstLine && a.cursorLastLine == b.cursorLastLine &&
-          a.cellHeight == b.cellHeight);
+  return !a.cursorVisible || (a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
+                              a.cursorFirstLine == b.cursorFirstLine &&
+                              a.cursorLastLine == b.cursorLastLine && a.cellHeight == b.cellHeight);
 }
 
 // The surface's layout when the picture can be composed straight into it.
@@ -45,7 +44,8 @@ SdlHost::SdlHost() {
   // hundred megabytes and thirty threads less, and nothing to gain for a
   // picture that changes a few rows at a time.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
   start_ = SDL_GetPerformanceCounter();
   const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   countsPerTick_ = frequency / kTicksPerSecond;
@@ -63,7 +63,8 @@ SdlHost::SdlHost() {
   }
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   SDL_DisplayMode mode{};
-  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshMs_ = 1000.0 / mode.refresh_rate;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+    refreshMs_ = 1000.0 / mode.refresh_rate;
   SDL_StartTextInput();
 }
 
@@ -108,8 +109,8 @@ bool SdlHost::Show(const Frame& frame, bool poll) {
   }
   const ChannelShifts shifts = direct ? *direct : ChannelShifts{};
   if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return false;
-  const PixelTarget target{static_cast<std::uint32_t*>(canvas->pixels), canvas->w, canvas->h, canvas->pitch / 4,
-                           shifts};
+  const PixelTarget target{static_cast<std::uint32_t*>(canvas->pixels), canvas->w, canvas->h,
+                           canvas->pitch / 4, shifts};
   const std::vector<RowSpan> spans = composer_.Compose(frame, target, surfaceStale_);
   if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
 
@@ -203,7 +204,8 @@ void SdlHost::Wait(const Frame& frame, std::optional<double> until, std::vector<
 
   if (poll) {
     const bool idle = !shown && events.size() == before && lastWasEmptyPoll_ &&
-                      emptyPollVersion_ == frame.version && MillisecondsSince(emptyPollEnded_) < kIdlePollGapMs;
+                      emptyPollVersion_ == frame.version &&
+                      MillisecondsSince(emptyPollEnded_) < kIdlePollGapMs;
     if (!idle) idlePollMs_ = kIdlePollFirstMs;
     if (idle) {
       const int ms = idlePollMs_;

@@ -69,8 +69,8 @@ class SdlHost final : public Host {
 
   FrameComposer composer_;
   SDL_Surface* shadow_ = nullptr;  // for a window whose pixels are not 32-bit
-  bool surfaceStale_ = true;  // compose the whole window next time
-  bool exposed_ = false;      // send the whole window next time
+  bool surfaceStale_ = true;       // compose the whole window next time
+  bool exposed_ = false;           // send the whole window next time
   std::optional<std::uint64_t> shownVersion_;
   Frame shownCursor_;  // the cursor fields of the frame shown last
   Uint64 lastPresent_ = 0;

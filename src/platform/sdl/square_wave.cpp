@@ -32,9 +32,7 @@ int SquareWave::Audible(int hertz) const {
 
 void SquareWave::SetTone(int hertz) { hertz_ = Audible(hertz); }
 
-void SquareWave::RingBell() {
-  bellLeft_ = static_cast<std::size_t>(kBellSeconds * sampleRate_);
-}
+void SquareWave::RingBell() { bellLeft_ = static_cast<std::size_t>(kBellSeconds * sampleRate_); }
 
 void SquareWave::Fill(float* samples, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {

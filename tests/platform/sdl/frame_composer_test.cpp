@@ -50,10 +50,10 @@ TEST(FrameComposer, FillsThe4To3PictureAndBlacksTheBars) {
   EXPECT_EQ(composer.picture(), (ScreenRect{80, 0, 1280, 960}));
   EXPECT_EQ(w.at(0, 0), kBlack);
   EXPECT_EQ(w.at(1439, 500), kBlack);
-  EXPECT_EQ(w.at(80, 0), kWhite);   // source (0, 0), two columns wide
+  EXPECT_EQ(w.at(80, 0), kWhite);  // source (0, 0), two columns wide
   EXPECT_EQ(w.at(81, 0), kWhite);
   EXPECT_EQ(w.at(82, 0), kBlue);
-  EXPECT_EQ(w.at(80, 1), kWhite);   // 2.74 rows: row 1 is all of source row 0
+  EXPECT_EQ(w.at(80, 1), kWhite);  // 2.74 rows: row 1 is all of source row 0
   EXPECT_EQ(w.at(1359, 959), kGrey);
   EXPECT_EQ(w.at(500, 500), kBlue);
 }
@@ -151,7 +151,8 @@ std::uint32_t Expected(const Frame& f, const ScreenRect& rect, const std::vector
   const AxisSample cx = columns[static_cast<std::size_t>(x - rect.x)];
   const AxisSample cy = rows[static_cast<std::size_t>(y - rect.y)];
   const auto across = [&](int sy) {
-    return cx.weight == 0 ? colour(cx.source, sy) : mix(colour(cx.source, sy), colour(cx.source + 1, sy), cx.weight);
+    return cx.weight == 0 ? colour(cx.source, sy)
+                          : mix(colour(cx.source, sy), colour(cx.source + 1, sy), cx.weight);
   };
   return cy.weight == 0 ? across(cy.source) : mix(across(cy.source), across(cy.source + 1), cy.weight);
 }
@@ -167,7 +168,8 @@ TEST(FrameComposer, MatchesAPlainPixelByPixelComposition) {
     for (int i = x; i < std::min(640, x + length); ++i) f.Set(i, y, colour);
   }
   for (int x = 0; x < 640; ++x) f.Set(x, 200, f.pixels[199 * 640 + static_cast<std::size_t>(x)]);
-  for (std::size_t i = 0; i < 16; ++i) f.frame.palette[i] = {static_cast<std::uint8_t>(i * 16), 0x55, static_cast<std::uint8_t>(255 - i * 9)};
+  for (std::size_t i = 0; i < 16; ++i)
+    f.frame.palette[i] = {static_cast<std::uint8_t>(i * 16), 0x55, static_cast<std::uint8_t>(255 - i * 9)};
 
   for (const auto& [width, height] : std::vector<std::pair<int, int>>{{960, 720}, {1000, 750}, {700, 600}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
@@ -179,7 +181,8 @@ TEST(FrameComposer, MatchesAPlainPixelByPixelComposition) {
     int wrong = 0;
     for (int y = rect.y; y < rect.y + rect.h; ++y)
       for (int x = rect.x; x < rect.x + rect.w; ++x)
-        if (w.at(x, y) != Expected(f.frame, rect, columns, rows, x, y) && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << ", " << y;
+        if (w.at(x, y) != Expected(f.frame, rect, columns, rows, x, y) && ++wrong <= 3)
+          ADD_FAILURE() << "pixel " << x << ", " << y;
     EXPECT_EQ(wrong, 0);
 
     // A change composed on top of the last picture ends where a fresh one does.

@@ -140,8 +140,8 @@ TEST(Glyphs, EveryCodeHasItsOwnGlyphExceptTheBlanks) {
     for (int code = 0; code < 256; ++code) codesByShape[Shape(font, code)].push_back(code);
     for (const auto& [shape, codes] : codesByShape) {
       if (codes.size() == 1) continue;
-      EXPECT_EQ(codes, (std::vector<int>{0x00, 0x20, 0xFF})) << "codes " << codes[0] << " and "
-                                                              << codes[1] << " share a glyph";
+      EXPECT_EQ(codes, (std::vector<int>{0x00, 0x20, 0xFF}))
+          << "codes " << codes[0] << " and " << codes[1] << " share a glyph";
     }
   }
 }

@@ -7,7 +7,9 @@
 
 namespace tw {
 
-void PrintTo(const ScreenRect& r, std::ostream* os) { *os << r.w << " x " << r.h << " at " << r.x << ", " << r.y; }
+void PrintTo(const ScreenRect& r, std::ostream* os) {
+  *os << r.w << " x " << r.h << " at " << r.x << ", " << r.y;
+}
 void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.w << " x " << s.h; }
 
 namespace {
@@ -35,8 +37,8 @@ TEST(ScreenGeometry, DefaultWindowFitsTheScreenAtWholeScalesAcross) {
     WindowSize expected;
   };
   const std::vector<Case> cases = {
-      {1920, 1080, {1280, 960}}, {2560, 1440, {1600, 1200}}, {1280, 1024, {960, 720}},
-      {1366, 768, {640, 480}},   {1024, 768, {640, 480}},    {800, 600, {640, 480}},
+      {1920, 1080, {1280, 960}},  {2560, 1440, {1600, 1200}}, {1280, 1024, {960, 720}},
+      {1366, 768, {640, 480}},    {1024, 768, {640, 480}},    {800, 600, {640, 480}},
       {3840, 2160, {2560, 1920}},
   };
   for (const Case& c : cases) {
@@ -58,7 +60,7 @@ std::vector<double> Shares(const std::vector<AxisSample>& map, int source) {
 
 TEST(ScreenGeometry, EveryRowAndColumnGetsTheSameShare) {
   // The wide and narrow layouts in windows of the default sizes and beyond.
-  const std::vector<std::pair<int, int>> axes = {{350, 960}, {350, 720}, {200, 960}, {200, 720},
+  const std::vector<std::pair<int, int>> axes = {{350, 960},  {350, 720}, {200, 960},  {200, 720},
                                                  {640, 1280}, {640, 960}, {350, 1080}, {350, 481}};
   for (const auto& [source, destination] : axes) {
     SCOPED_TRACE(std::to_string(source) + " → " + std::to_string(destination));
@@ -66,7 +68,8 @@ TEST(ScreenGeometry, EveryRowAndColumnGetsTheSameShare) {
     ASSERT_EQ(map.size(), static_cast<std::size_t>(destination));
     const double even = static_cast<double>(destination) / source;
     const std::vector<double> shares = Shares(map, source);
-    for (std::size_t i = 0; i < shares.size(); ++i) EXPECT_NEAR(shares[i], even, 0.02) << "source pixel " << i;
+    for (std::size_t i = 0; i < shares.size(); ++i)
+      EXPECT_NEAR(shares[i], even, 0.02) << "source pixel " << i;
     // Sharp: only a destination pixel on the border of two source pixels mixes them.
     int mixed = 0;
     for (std::size_t i = 0; i < map.size(); ++i) {
@@ -82,7 +85,8 @@ TEST(ScreenGeometry, EveryRowAndColumnGetsTheSameShare) {
 }
 
 TEST(ScreenGeometry, WholeMultiplesArePurePixelCopies) {
-  for (const auto& [source, destination] : std::vector<std::pair<int, int>>{{640, 1280}, {320, 960}, {350, 700}}) {
+  for (const auto& [source, destination] :
+       std::vector<std::pair<int, int>>{{640, 1280}, {320, 960}, {350, 700}}) {
     const std::vector<AxisSample> map = AxisMap(source, destination);
     const int factor = destination / source;
     for (int i = 0; i < destination; ++i) {

@@ -1,8 +1,6 @@
 // The SDL backend end to end on SDL's dummy video and audio drivers: the
 // window, a picture, keys pushed as SDL events, a tone and the close.
 #define SDL_MAIN_HANDLED
-#include "platform/sdl/sdl_host.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/glyphs.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/window_closed.h"
 
 namespace tw {
