@@ -27,6 +27,30 @@ Mechanisms MechanismsOf(int level) {
   return {level == 2 || level == 4, level == 3 || level == 4, level == 4};
 }
 
+// A lever key moves its lever by one point, in either case; the lever stays within 0–100.
+float AfterLeverKey(float lever, const std::string& key, char raise, char lower) {
+  const char c = key.size() == 1 ? key[0] : '\0';
+  if (c == raise || c == raise - 'a' + 'A') lever = Store(D{lever} + 1);
+  if (c == lower || c == lower - 'a' + 'A') lever = Store(D{lever} - 1);
+  return Percent(lever);
+}
+
+// The lever acts after its delay line (levels 2 and 4), and the foreign
+// country copies what acts 54 steps later (levels 3 and 4), within the
+// agreed limit that `bound` applies.
+template <class Bound>
+void PassOn(float lever, float& delayed, DelayLine& delay, float& foreign, DelayLine& foreignDelay,
+            const Mechanisms& on, Bound bound) {
+  if (on.delayed) {
+    delay.Push(lever);
+    delayed = delay.Output();
+  }
+  if (on.foreign) {
+    foreignDelay.Push(on.delayed ? delayed : lever);
+    foreign = bound(foreignDelay.Output());
+  }
+}
+
 int LevelOf(const RunState& run) {
   const float level = std::nearbyint(run.Level);
   return level >= 1 && level <= 4 ? static_cast<int>(level) : 1;
@@ -49,6 +73,8 @@ void ModelStep(GameState& state, RunState& run, CurveSink& sink) {
   const float minBenefits = UsableMinBenefits(state.MinBenefits);
   const float maxSubsidies = UsableMaxSubsidies(state.MaxSubsidies);
   const std::string& key = run.StepKey;
+  const auto floorBenefits = [&](float v) { return agreed && v < minBenefits ? minBenefits : v; };
+  const auto capSubsidies = [&](float v) { return agreed && v > maxSubsidies ? maxSubsidies : v; };
 
   // Lever values that act in the formulas: delayed in levels 2 and 4. They
   // are read at the moment of use, since the keys change the levers mid-step.
@@ -64,21 +90,10 @@ void ModelStep(GameState& state, RunState& run, CurveSink& sink) {
 
   run.BaseEmployment = Percent(Store((90 * D{run.Productivity}) / D{run.Automatizability}));
 
-  if (key == "b" || key == "B") run.Benefits = Store(D{run.Benefits} + 1);
-  if (key == "n" || key == "N") run.Benefits = Store(D{run.Benefits} - 1);
-  run.Benefits = Percent(run.Benefits);
-  if (agreed && run.Benefits < minBenefits) run.Benefits = minBenefits;
+  run.Benefits = floorBenefits(AfterLeverKey(run.Benefits, key, 'b', 'n'));
   sink.Plot(Curve::Benefits, run.Benefits);
-
-  if (on.delayed) {
-    run.BenefitsDelay.Push(run.Benefits);
-    run.DelayedBenefits = run.BenefitsDelay.Output();
-  }
-  if (on.foreign) {
-    run.ForeignBenefitsDelay.Push(on.delayed ? run.DelayedBenefits : run.Benefits);
-    run.ForeignBenefits = run.ForeignBenefitsDelay.Output();
-    if (agreed && run.ForeignBenefits < minBenefits) run.ForeignBenefits = minBenefits;
-  }
+  PassOn(run.Benefits, run.DelayedBenefits, run.BenefitsDelay, run.ForeignBenefits, run.ForeignBenefitsDelay, on,
+         floorBenefits);
 
   const D e = run.BaseEmployment;
   run.Production = Store(std::sqrt(e) * 10);
@@ -93,20 +108,11 @@ void ModelStep(GameState& state, RunState& run, CurveSink& sink) {
   run.Production = Store(D{run.Production} + D{run.TradeBalance});
   sink.Plot(Curve::Production, Store(D{run.Production} / kProductionDivisor));
 
-  if (key == "s" || key == "S") run.Subsidies = Store(D{run.Subsidies} + 1);
-  if (key == "d" || key == "D") run.Subsidies = Store(D{run.Subsidies} - 1);
-  run.Subsidies = Percent(run.Subsidies);
-  if (agreed && run.Subsidies > maxSubsidies) run.Subsidies = maxSubsidies;
+  run.Subsidies = capSubsidies(AfterLeverKey(run.Subsidies, key, 's', 'd'));
   sink.Plot(Curve::Subsidies, run.Subsidies);
-
-  if (on.delayed) {
-    run.SubsidiesDelay.Push(run.Subsidies);
-    run.DelayedSubsidies = run.SubsidiesDelay.Output();
-  }
+  PassOn(run.Subsidies, run.DelayedSubsidies, run.SubsidiesDelay, run.ForeignSubsidies, run.ForeignSubsidiesDelay,
+         on, capSubsidies);
   if (on.foreign) {
-    run.ForeignSubsidiesDelay.Push(on.delayed ? run.DelayedSubsidies : run.Subsidies);
-    run.ForeignSubsidies = run.ForeignSubsidiesDelay.Output();
-    if (agreed && run.ForeignSubsidies > maxSubsidies) run.ForeignSubsidies = maxSubsidies;
     run.TradeBalance = Store((actingSubsidies() - D{run.ForeignSubsidies}) -
                              (actingBenefits() - D{run.ForeignBenefits}));
     if (run.TradeBalance > 0) sink.Plot(Curve::Export, run.TradeBalance);

@@ -1,10 +1,9 @@
 #include "platform/virtual/picture.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "tests/platform/platform_fixture.h"
+#include "tests/support/temp_directory.h"
 #include "text/cp437.h"
 
 namespace tw::testing {
@@ -12,11 +11,8 @@ namespace {
 
 class PictureTest : public PlatformTest {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("tw_picture_" + std::to_string(::getpid()) + "_" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override { std::filesystem::create_directories(dir); }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  TempDirectory temp;
+  const std::filesystem::path& dir = temp.path();
   RgbImage WrittenAndReadBack() {
     const std::string path = (dir / "screen.png").string();
     const FileStatus written = WritePng(screen.CurrentFrame(), path);

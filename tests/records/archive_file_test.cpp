@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/directory_files.h"
+#include "tests/support/temp_directory.h"
 
 namespace tw {
 namespace {
@@ -131,14 +132,8 @@ TEST(ArchiveFile, MalformedFilesAreRefusedWithTheFileAndTheLine) {
 
 class ArchiveFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tw-archive-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  testing::TempDirectory temp_;
+  const std::filesystem::path& dir_ = temp_.path();
 };
 
 TEST_F(ArchiveFiles, ARunWrittenAndReadBackRestoresItsRecords) {
