@@ -24,6 +24,21 @@ void MixRows(const std::uint8_t* __restrict first, const std::uint8_t* __restric
     out[i] = static_cast<std::uint8_t>((first[i] * keep + second[i] * weight + 128) >> 8);
 }
 
+// A row scaled pair of source columns by pair from `pairs` (see
+// FrameComposer::pairs_): whole blocks of four pixels, left to right, so
+// that what a block writes past its pair the next pair overwrites. `kBlocks`
+// is the number of blocks when the compiler may know it, 0 when it may not.
+template <std::size_t kBlocks>
+void ScaleByPairs(const std::uint8_t* source, std::size_t width, const std::uint32_t* pairs,
+                  std::size_t perPair, std::size_t blocks, std::uint32_t* out) {
+  if constexpr (kBlocks != 0) blocks = kBlocks;
+  const std::size_t stride = 4 * blocks;
+  for (std::size_t x = 0; x < width; x += 2, out += perPair) {
+    const std::uint32_t* entry = pairs + ((source[x] & 15u) << 4 | (source[x + 1] & 15u)) * stride;
+    for (std::size_t k = 0; k < blocks; ++k) std::memcpy(out + 4 * k, entry + 4 * k, 4 * sizeof *out);
+  }
+}
+
 }  // namespace
 
 void DrawCursor(const Frame& frame, std::vector<std::uint8_t>& pixels) {
@@ -80,7 +95,38 @@ void FrameComposer::Prepare(const Frame& frame, const PixelTarget& target) {
     while (d < columns.size() && columns[d].source < x) ++d;
     columnStart_[x] = static_cast<std::uint32_t>(d);
   }
-  for (ScaledRow& row : scaled_) row.pixels.resize(static_cast<std::size_t>(rect_.w));
+  PreparePairs();
+  // The last pair's table entry reaches past the picture's width.
+  for (ScaledRow& row : scaled_) row.pixels.resize(static_cast<std::size_t>(rect_.w) + pairStride_);
+}
+
+void FrameComposer::PreparePairs() {
+  pairWidth_ = pairStride_ = 0;
+  pairs_.clear();
+  const auto width = static_cast<std::size_t>(sourceWidth_), across = static_cast<std::size_t>(rect_.w);
+  // Wider tables than this (a picture over sixteen times the source's width)
+  // cost more to fill than they save.
+  constexpr std::size_t kWidest = 32;
+  if (width % 2 != 0 || across < width || 2 * across % width != 0 || 2 * across / width > kWidest) return;
+  const std::size_t perPair = 2 * across / width;
+  // Every pair must show its own two columns in the same way; a destination
+  // column that mixed in the next pair's first column would break that.
+  for (std::size_t x = 0; x < across; ++x) {
+    const Column c = columns_[x], model = columns_[x % perPair];
+    if (c.first != model.first + 2 * (x / perPair) || c.next != model.next || c.table != model.table ||
+        model.first + model.next > 1)
+      return;
+  }
+  pairWidth_ = perPair;
+  pairStride_ = (perPair + 3) / 4 * 4;
+  pairs_.assign(256 * pairStride_, 0);
+  for (unsigned pair = 0; pair < 256; ++pair) {
+    const unsigned colours[2] = {pair >> 4, pair & 15};
+    for (std::size_t x = 0; x < perPair; ++x) {
+      const Column c = columns_[x];
+      pairs_[pair * pairStride_ + x] = mixes_[c.table + (colours[c.first] << 4 | colours[c.first + c.next])];
+    }
+  }
 }
 
 const std::uint32_t* FrameComposer::Scaled(int sourceRow) {
@@ -107,7 +153,29 @@ const std::uint32_t* FrameComposer::Scaled(int sourceRow) {
   return other.pixels.data();
 }
 
+void FrameComposer::ScaleRowByPairs(const std::uint8_t* source, std::uint32_t* out) const {
+  const auto width = static_cast<std::size_t>(sourceWidth_);
+  // One or two blocks cover the default windows in both layouts (960 and
+  // 1280 across: three to eight pixels a pair), copied with a size the
+  // compiler knows.
+  switch (pairStride_ / 4) {
+    case 1:
+      ScaleByPairs<1>(source, width, pairs_.data(), pairWidth_, 1, out);
+      break;
+    case 2:
+      ScaleByPairs<2>(source, width, pairs_.data(), pairWidth_, 2, out);
+      break;
+    default:
+      ScaleByPairs<0>(source, width, pairs_.data(), pairWidth_, pairStride_ / 4, out);
+      break;
+  }
+}
+
 void FrameComposer::ScaleRow(const std::uint8_t* source, std::uint32_t* out) const {
+  if (pairWidth_ != 0) {
+    ScaleRowByPairs(source, out);
+    return;
+  }
   const auto width = static_cast<std::size_t>(sourceWidth_), across = static_cast<std::size_t>(rect_.w);
   const std::uint32_t* mixes = mixes_.data();
   const auto scale = [&](std::size_t from, std::size_t to) {

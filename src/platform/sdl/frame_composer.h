@@ -51,6 +51,8 @@ class FrameComposer {
   // they stay in the cache while the window rows are made from them.
   const std::uint32_t* Scaled(int sourceRow);
   void ScaleRow(const std::uint8_t* source, std::uint32_t* out) const;
+  void ScaleRowByPairs(const std::uint8_t* source, std::uint32_t* out) const;
+  void PreparePairs();
   void ClearBars(const PixelTarget& target) const;
   std::uint32_t Pack(Rgb colour) const;
 
@@ -76,6 +78,14 @@ class FrameComposer {
   // For each share that occurs across, the 256 mixes of two colour numbers
   // (first × 16 + second) as packed pixels, one table after the other.
   std::vector<std::uint32_t> mixes_;
+  // When each pair of source columns covers a whole number of destination
+  // columns (640 to 960: two to three), every pair of a row scales alike:
+  // a row is then one table look-up and one copy per pair instead of one
+  // look-up per destination pixel. `pairWidth_` is 0 when it does not fit.
+  std::size_t pairWidth_ = 0;   // destination pixels per pair
+  std::size_t pairStride_ = 0;  // pixels per table entry: whole blocks of four
+  // For each pair of colour numbers (left × 16 + right), its destination pixels.
+  std::vector<std::uint32_t> pairs_;
   struct ScaledRow {
     int source = -1;
     std::vector<std::uint32_t> pixels;

@@ -157,27 +157,57 @@ std::uint32_t Expected(const Frame& f, const ScreenRect& rect, const std::vector
   return cy.weight == 0 ? across(cy.source) : mix(across(cy.source), across(cy.source + 1), cy.weight);
 }
 
-TEST(FrameComposer, MatchesAPlainPixelByPixelComposition) {
-  // Runs of one colour, single pixels and repeated rows, as text screens have them.
-  std::mt19937 random(7);
-  WideFrame f;
-  for (int k = 0; k < 2000; ++k) {
-    const int x = static_cast<int>(random() % 640), y = static_cast<int>(random() % 350);
-    const int length = static_cast<int>(random() % 40) + 1;
-    const auto colour = static_cast<std::uint8_t>(random() % 16);
-    for (int i = x; i < std::min(640, x + length); ++i) f.Set(i, y, colour);
+// A frame of its own pixels with runs of one colour, single pixels and
+// repeated rows, as text screens have them, and sixteen distinct colours.
+struct RandomFrame {
+  std::vector<std::uint8_t> pixels;
+  Frame frame;
+  RandomFrame(int width, int height) : pixels(static_cast<std::size_t>(width * height), 0) {
+    frame.width = width;
+    frame.height = height;
+    frame.cellHeight = height == 350 ? 14 : 8;
+    frame.pixels = pixels.data();
+    std::mt19937 random(7);
+    for (int k = 0; k < width * height / 112; ++k) {
+      const int x = static_cast<int>(random() % static_cast<unsigned>(width));
+      const int y = static_cast<int>(random() % static_cast<unsigned>(height));
+      const int length = static_cast<int>(random() % 40) + 1;
+      const auto colour = static_cast<std::uint8_t>(random() % 16);
+      for (int i = x; i < std::min(width, x + length); ++i) Set(i, y, colour);
+    }
+    for (int x = 0; x < width; ++x)
+      Set(x, height / 2 + 1, pixels[static_cast<std::size_t>(height / 2 * width + x)]);
+    for (std::size_t i = 0; i < 16; ++i)
+      frame.palette[i] = {static_cast<std::uint8_t>(i * 16), 0x55, static_cast<std::uint8_t>(255 - i * 9)};
   }
-  for (int x = 0; x < 640; ++x) f.Set(x, 200, f.pixels[199 * 640 + static_cast<std::size_t>(x)]);
-  for (std::size_t i = 0; i < 16; ++i)
-    f.frame.palette[i] = {static_cast<std::uint8_t>(i * 16), 0x55, static_cast<std::uint8_t>(255 - i * 9)};
+  void Set(int x, int y, std::uint8_t colour) {
+    pixels[static_cast<std::size_t>(y * frame.width + x)] = colour;
+    ++frame.version;
+  }
+};
 
-  for (const auto& [width, height] : std::vector<std::pair<int, int>>{{960, 720}, {1000, 750}, {700, 600}}) {
-    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-    Window w(width, height);
+TEST(FrameComposer, MatchesAPlainPixelByPixelComposition) {
+  struct Case {
+    int sourceWidth, sourceHeight, width, height;
+  };
+  // Both layouts at the default window sizes (two, three and four pixels
+  // for each source pixel and in between), fullscreen on a wide screen, and
+  // sizes that share no pattern with the source at all.
+  const Case cases[] = {
+      {640, 350, 960, 720},  {640, 350, 1280, 960},  {640, 350, 640, 480},   {640, 350, 1000, 750},
+      {640, 350, 700, 600},  {320, 200, 960, 720},   {320, 200, 1920, 1080}, {320, 200, 1000, 750},
+      {640, 350, 1920, 1080},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sourceWidth) + " x " + std::to_string(c.sourceHeight) + " in " +
+                 std::to_string(c.width) + " x " + std::to_string(c.height));
+    RandomFrame f(c.sourceWidth, c.sourceHeight);
+    Window w(c.width, c.height);
     FrameComposer composer;
     composer.Compose(f.frame, w.target(), true);
     const ScreenRect rect = composer.picture();
-    const std::vector<AxisSample> columns = AxisMap(640, rect.w), rows = AxisMap(350, rect.h);
+    const std::vector<AxisSample> columns = AxisMap(c.sourceWidth, rect.w);
+    const std::vector<AxisSample> rows = AxisMap(c.sourceHeight, rect.h);
     int wrong = 0;
     for (int y = rect.y; y < rect.y + rect.h; ++y)
       for (int x = rect.x; x < rect.x + rect.w; ++x)
@@ -186,9 +216,9 @@ TEST(FrameComposer, MatchesAPlainPixelByPixelComposition) {
     EXPECT_EQ(wrong, 0);
 
     // A change composed on top of the last picture ends where a fresh one does.
-    for (int x = 100; x < 300; ++x) f.Set(x, 201, 3);
+    for (int x = c.sourceWidth / 6; x < c.sourceWidth / 2; ++x) f.Set(x, c.sourceHeight / 2 + 2, 3);
     composer.Compose(f.frame, w.target(), false);
-    Window fresh(width, height);
+    Window fresh(c.width, c.height);
     FrameComposer().Compose(f.frame, fresh.target(), true);
     EXPECT_EQ(w.pixels, fresh.pixels);
   }
