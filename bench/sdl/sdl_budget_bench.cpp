@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,18 @@ double MsSinceExec() {
   return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+struct Stats {
+  double mean = 0, median = 0, p95 = 0;
+};
+
+Stats Summary(std::vector<double> ms) {
+  if (ms.empty()) return {};
+  std::sort(ms.begin(), ms.end());
+  double sum = 0;
+  for (double m : ms) sum += m;
+  return {sum / static_cast<double>(ms.size()), ms[ms.size() / 2], ms[ms.size() * 95 / 100]};
+}
+
 // A key pushed from another thread after `seconds`: ends a wait without a deadline.
 std::thread KeyAfter(double seconds) {
   return std::thread([seconds] {
@@ -118,19 +131,32 @@ int main(int argc, char** argv) {
       "sound device asked for by %.1f ms\n",
       firstPicture, windowOpen, execToMain, firstWait);
 
-  // Composing and showing: a frame with one changed text row, and a whole new picture.
+  // Composing and showing: a frame with one changed text row, and a whole
+  // new picture. The same frames composed into memory of the window's size
+  // tell how much of a frame the window system takes.
+  std::vector<std::uint32_t> memory(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  const tw::PixelTarget inMemory{memory.data(), w, h, w, tw::ChannelShifts{}};
+  tw::FrameComposer composer;
+  composer.Compose(screen.CurrentFrame(), inMemory, true);
   const auto timeFrames = [&](const char* what, auto change) {
     const int n = 200;
     const std::uint64_t shown = host.presents();
-    double total = 0;
+    std::vector<double> shows, composes;
     for (int i = 0; i < n; ++i) {
       change(i);
-      const Clock::time_point t = Clock::now();
+      Clock::time_point t = Clock::now();
       host.Present(screen.CurrentFrame());
-      total += MsSince(t);
+      shows.push_back(MsSince(t));
+      t = Clock::now();
+      composer.Compose(screen.CurrentFrame(), inMemory, false);
+      composes.push_back(MsSince(t));
     }
-    std::printf("compose and show, %s: %.3f ms a frame (%llu shown)\n", what, total / n,
-                static_cast<unsigned long long>(host.presents() - shown));
+    const Stats show = Summary(shows), compose = Summary(composes);
+    std::printf(
+        "compose and show, %s: %.3f ms a frame, median %.3f, 95th percentile %.3f (%llu shown); "
+        "composing alone %.3f, median %.3f, 95th percentile %.3f\n",
+        what, show.mean, show.median, show.p95, static_cast<unsigned long long>(host.presents() - shown),
+        compose.mean, compose.median, compose.p95);
   };
   timeFrames("one text row changed", [&](int i) {
     screen.MoveCursor(25, 1);
@@ -147,6 +173,18 @@ int main(int argc, char** argv) {
     }
     DrawMenu(screen, i);
   });
+  {
+    // The window system alone: the whole window sent as it is.
+    std::vector<double> sends;
+    for (int i = 0; i < 200; ++i) {
+      const Clock::time_point t = Clock::now();
+      SDL_UpdateWindowSurface(host.window());
+      sends.push_back(MsSince(t));
+    }
+    const Stats send = Summary(sends);
+    std::printf("showing the whole window alone: %.3f ms, median %.3f, 95th percentile %.3f\n", send.mean,
+                send.median, send.p95);
+  }
   std::printf("resident memory: %s, peak %s, threads %ld\n", StatusLine("VmRSS:").c_str() + 6,
               StatusLine("VmHWM:").c_str() + 6, Threads());
 

@@ -204,6 +204,45 @@ void FrameComposer::ScaleRow(const std::uint8_t* source, std::uint32_t* out) con
   scale(columnStart_[x], across);
 }
 
+void FrameComposer::MixScaled(int sourceRow, const std::uint32_t* above, const std::uint32_t* below,
+                              std::uint32_t* out, unsigned weight) const {
+  // Where the two source rows show the same colours, so do their scaled
+  // rows, and a pixel mixed with itself stays what it is: those stretches
+  // (most of a text screen or a chart) are copied, the rest is mixed. The
+  // rows are compared a block of source columns at a time, each block with
+  // the column after it, which its last window column may mix in.
+  constexpr std::size_t kBlock = 16;
+  const auto width = static_cast<std::size_t>(sourceWidth_);
+  const std::uint8_t* top = shown_.data() + static_cast<std::size_t>(sourceRow) * width;
+  const std::uint8_t* bottom = top + width;
+  const auto same = [&](std::size_t x) {
+    const std::size_t end = std::min(x + kBlock + 1, width);
+    if (end - x == kBlock + 1) {
+      std::uint64_t t[2], b[2];
+      std::memcpy(t, top + x, sizeof t);
+      std::memcpy(b, bottom + x, sizeof b);
+      return ((t[0] ^ b[0]) | (t[1] ^ b[1])) == 0 && top[x + kBlock] == bottom[x + kBlock];
+    }
+    return std::memcmp(top + x, bottom + x, end - x) == 0;
+  };
+  // Runs of blocks alike are done at once.
+  for (std::size_t x = 0; x < width;) {
+    const bool copy = same(x);
+    std::size_t end = x + kBlock;
+    while (end < width && same(end) == copy) end += kBlock;
+    end = std::min(end, width);
+    const std::size_t from = columnStart_[x], to = columnStart_[end];
+    if (copy) {
+      std::memcpy(out + from, above + from, (to - from) * sizeof *out);
+    } else {
+      MixRows(reinterpret_cast<const std::uint8_t*>(above + from),
+              reinterpret_cast<const std::uint8_t*>(below + from), reinterpret_cast<std::uint8_t*>(out + from),
+              (to - from) * sizeof *out, weight);
+    }
+    x = end;
+  }
+}
+
 void FrameComposer::ClearBars(const PixelTarget& target) const {
   const auto fill = [&](int y, int x, int count) {
     if (count > 0)
@@ -263,9 +302,7 @@ std::vector<RowSpan> FrameComposer::Compose(const Frame& frame, const PixelTarge
     if (!mixed) {
       std::memcpy(out, a, across * sizeof(std::uint32_t));
     } else {
-      const std::uint32_t* b = Scaled(r.source + 1);
-      MixRows(reinterpret_cast<const std::uint8_t*>(a), reinterpret_cast<const std::uint8_t*>(b),
-              reinterpret_cast<std::uint8_t*>(out), across * 4, r.weight);
+      MixScaled(r.source, a, Scaled(r.source + 1), out, r.weight);
     }
     const int row = rect_.y + y;
     if (!spans.empty() && spans.back().first + spans.back().count == row) {

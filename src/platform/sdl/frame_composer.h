@@ -53,6 +53,8 @@ class FrameComposer {
   void ScaleRow(const std::uint8_t* source, std::uint32_t* out) const;
   void ScaleRowByPairs(const std::uint8_t* source, std::uint32_t* out) const;
   void PreparePairs();
+  void MixScaled(int sourceRow, const std::uint32_t* above, const std::uint32_t* below, std::uint32_t* out,
+                 unsigned weight) const;
   void ClearBars(const PixelTarget& target) const;
   std::uint32_t Pack(Rgb colour) const;
 
