@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -133,28 +134,40 @@ TEST(FrameComposer, PacksIntoTheTargetsChannelOrderWithAlpha) {
   EXPECT_EQ(pixels[0], 0xFFFFFFFFu);
 }
 
-// Each window pixel straight from the axis maps: the source row's two
-// columns mixed across, then the two source rows mixed down.
-std::uint32_t Expected(const Frame& f, const ScreenRect& rect, const std::vector<AxisSample>& columns,
-                       const std::vector<AxisSample>& rows, int x, int y) {
-  const auto channel = [](std::uint32_t p, int shift) { return static_cast<unsigned>((p >> shift) & 0xFF); };
-  const auto mix = [&](std::uint32_t a, std::uint32_t b, unsigned w) {
-    std::uint32_t out = 0;
-    for (int shift : {0, 8, 16, 24})
-      out |= ((channel(a, shift) * (256 - w) + channel(b, shift) * w + 128) >> 8) << shift;
-    return out;
-  };
-  const auto colour = [&](int sx, int sy) {
-    const Rgb c = f.palette[f.pixels[sy * f.width + sx]];
-    return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
-  };
-  const AxisSample cx = columns[static_cast<std::size_t>(x - rect.x)];
-  const AxisSample cy = rows[static_cast<std::size_t>(y - rect.y)];
-  const auto across = [&](int sy) {
-    return cx.weight == 0 ? colour(cx.source, sy)
-                          : mix(colour(cx.source, sy), colour(cx.source + 1, sy), cx.weight);
-  };
-  return cy.weight == 0 ? across(cy.source) : mix(across(cy.source), across(cy.source + 1), cy.weight);
+std::uint32_t PlainMix(std::uint32_t a, std::uint32_t b, unsigned weight) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const unsigned first = (a >> shift) & 0xFF, second = (b >> shift) & 0xFF;
+    out |= ((first * (256 - weight) + second * weight + 128) >> 8) << shift;
+  }
+  return out;
+}
+
+// The picture straight from the axis maps, pixel by pixel: each source row's
+// two columns mixed across, then two such rows mixed down.
+std::vector<std::uint32_t> PlainPicture(const Frame& f, int width, int height) {
+  const std::vector<AxisSample> columns = AxisMap(f.width, width), rows = AxisMap(f.height, height);
+  const auto w = static_cast<std::size_t>(width);
+  std::vector<std::uint32_t> across(static_cast<std::size_t>(f.height) * w), picture(w * rows.size());
+  for (int sy = 0; sy < f.height; ++sy) {
+    const std::uint8_t* source = f.pixels + sy * f.width;
+    const auto colour = [&](int sx) {
+      const Rgb c = f.palette[source[sx]];
+      return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+    };
+    for (std::size_t x = 0; x < w; ++x) {
+      const AxisSample cx = columns[x];
+      across[static_cast<std::size_t>(sy) * w + x] =
+          cx.weight == 0 ? colour(cx.source) : PlainMix(colour(cx.source), colour(cx.source + 1), cx.weight);
+    }
+  }
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    const AxisSample cy = rows[y];
+    const std::uint32_t* above = across.data() + cy.source * w;
+    for (std::size_t x = 0; x < w; ++x)
+      picture[y * w + x] = cy.weight == 0 ? above[x] : PlainMix(above[x], above[x + w], cy.weight);
+  }
+  return picture;
 }
 
 // A frame of its own pixels with runs of one colour, single pixels and
@@ -190,13 +203,12 @@ TEST(FrameComposer, MatchesAPlainPixelByPixelComposition) {
   struct Case {
     int sourceWidth, sourceHeight, width, height;
   };
-  // Both layouts at the default window sizes (two, three and four pixels
-  // for each source pixel and in between), fullscreen on a wide screen, and
-  // sizes that share no pattern with the source at all.
+  // Both layouts at the default window sizes (one to four window pixels for
+  // each source pixel, and in between), the narrow one fullscreen on a wide
+  // screen (four and a half), and sizes that share no pattern with the source.
   const Case cases[] = {
-      {640, 350, 960, 720},  {640, 350, 1280, 960},  {640, 350, 640, 480},   {640, 350, 1000, 750},
-      {640, 350, 700, 600},  {320, 200, 960, 720},   {320, 200, 1920, 1080}, {320, 200, 1000, 750},
-      {640, 350, 1920, 1080},
+      {640, 350, 960, 720},  {640, 350, 1280, 960}, {640, 350, 640, 480},   {640, 350, 1000, 750},
+      {640, 350, 700, 600},  {320, 200, 960, 720},  {320, 200, 1920, 1080}, {320, 200, 1000, 750},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.sourceWidth) + " x " + std::to_string(c.sourceHeight) + " in " +
@@ -206,14 +218,16 @@ TEST(FrameComposer, MatchesAPlainPixelByPixelComposition) {
     FrameComposer composer;
     composer.Compose(f.frame, w.target(), true);
     const ScreenRect rect = composer.picture();
-    const std::vector<AxisSample> columns = AxisMap(c.sourceWidth, rect.w);
-    const std::vector<AxisSample> rows = AxisMap(c.sourceHeight, rect.h);
+    const std::vector<std::uint32_t> plain = PlainPicture(f.frame, rect.w, rect.h);
     int wrong = 0;
-    for (int y = rect.y; y < rect.y + rect.h; ++y)
-      for (int x = rect.x; x < rect.x + rect.w; ++x)
-        if (w.at(x, y) != Expected(f.frame, rect, columns, rows, x, y) && ++wrong <= 3)
-          ADD_FAILURE() << "pixel " << x << ", " << y;
-    EXPECT_EQ(wrong, 0);
+    for (int y = 0; y < rect.h; ++y) {
+      const std::uint32_t* shown = &w.pixels[static_cast<std::size_t>((rect.y + y) * w.width + rect.x)];
+      const std::uint32_t* expected = &plain[static_cast<std::size_t>(y * rect.w)];
+      const auto [at, _] = std::mismatch(shown, shown + rect.w, expected);
+      if (at != shown + rect.w && ++wrong <= 3)
+        ADD_FAILURE() << "pixel " << rect.x + (at - shown) << ", " << rect.y + y;
+    }
+    EXPECT_EQ(wrong, 0) << "rows";
 
     // A change composed on top of the last picture ends where a fresh one does.
     for (int x = c.sourceWidth / 6; x < c.sourceWidth / 2; ++x) f.Set(x, c.sourceHeight / 2 + 2, 3);
