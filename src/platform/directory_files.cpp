@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "text/ascii.h"
+
 namespace tw {
 namespace {
 
@@ -30,15 +32,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
   return true;
 }
 

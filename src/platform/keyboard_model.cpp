@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/ascii.h"
+
 namespace tw {
 namespace {
 
@@ -9,12 +11,6 @@ constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
 constexpr char kEscape = 27;
 constexpr std::string_view kRedo = "?Redo from start";
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 // A key that the line takes as typed text: a byte with a glyph and no control
 // code, or ESC, which the start-up reads as a name that ends the program.

@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
+#include "text/ascii.h"
+
 namespace tw {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool SameWord(std::string_view word, std::string_view lowerCase) {
-  return word.size() == lowerCase.size() &&
-         std::equal(word.begin(), word.end(), lowerCase.begin(), [](char a, char b) {
-           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-         });
-}
 
 // The words of a command line; "|" is a word of its own, with or without blanks around it.
 std::vector<std::string_view> Words(std::string_view line) {
@@ -39,7 +34,7 @@ constexpr int kTabStop = 8;
 
 std::optional<std::string> PagedFileName(std::string_view commandLine) {
   const auto w = Words(commandLine);
-  if (w.size() == 4 && SameWord(w[0], "type") && w[2] == "|" && SameWord(w[3], "more"))
+  if (w.size() == 4 && SameIgnoringCase(w[0], "type") && w[2] == "|" && SameIgnoringCase(w[3], "more"))
     return std::string(w[1]);
   return std::nullopt;
 }

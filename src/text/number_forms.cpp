@@ -1,5 +1,7 @@
 #include "text/number_forms.h"
 
+#include "text/ascii.h"
+
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -15,25 +17,31 @@ struct Decimal {
   int exponent = 0;    // value = 0.d1d2d3... × 10^exponent
 };
 
+// The magnitude in scientific notation with `precision` significant digits.
+struct Scientific {
+  char text[48];
+  Scientific(float value, int precision) {
+    std::snprintf(text, sizeof text, "%.*e", precision - 1, static_cast<double>(std::fabs(value)));
+  }
+  Decimal digits() const {
+    Decimal d;
+    const char* p = text;
+    for (; *p != 'e'; ++p)
+      if (*p >= '0' && *p <= '9') d.digits += *p;
+    d.exponent = std::atoi(p + 1) + 1;
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+  }
+};
+
 // The value rounded to `precision` significant digits, trailing zeros dropped.
-Decimal RoundToDigits(float value, int precision) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(std::fabs(value)));
-  Decimal d;
-  const char* p = buf;
-  for (; *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') d.digits += *p;
-  d.exponent = std::atoi(p + 1) + 1;
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  return d;
-}
+Decimal RoundToDigits(float value, int precision) { return Scientific(value, precision).digits(); }
 
 // The shortest digits that read back as exactly `value`.
 Decimal ShortestDigits(float value) {
   for (int precision = 1; precision < 9; ++precision) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(std::fabs(value)));
-    if (std::strtof(buf, nullptr) == std::fabs(value)) return RoundToDigits(value, precision);
+    const Scientific candidate(value, precision);
+    if (std::strtof(candidate.text, nullptr) == std::fabs(value)) return candidate.digits();
   }
   return RoundToDigits(value, 9);
 }
@@ -97,8 +105,7 @@ std::string DataFileForm(float value) {
 }
 
 std::optional<float> ParseNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  text = TrimBlanks(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
