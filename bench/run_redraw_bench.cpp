@@ -13,7 +13,7 @@ namespace {
 void BM_RedrawThroughTheRunLoop(benchmark::State& s) {
   tw::VirtualPlatform platform;
   tw::testing::MemoryFiles files;
-  tw::PagerCommandRunner pager(files, platform.models.screen, platform.models.keyboard);
+  tw::FilePager pager(files, platform.models.screen, platform.models.keyboard);
   tw::Game game{tw::Platform{platform.models.screen, platform.models.keyboard, platform.models.speaker,
                              platform.clock, files, pager}};
   game.state.Language = "E";

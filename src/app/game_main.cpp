@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     tw::SdlHost host;
     tw::PlatformModels models(host);
     tw::SdlClock clock;
-    tw::PagerCommandRunner pager(files, models.screen, models.keyboard);
+    tw::FilePager pager(files, models.screen, models.keyboard);
     tw::Game game{tw::Platform{models.screen, models.keyboard, models.speaker, clock, files, pager}};
     try {
       tw::RunProgram(game);

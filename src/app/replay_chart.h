@@ -27,7 +27,7 @@ class HeadlessGame {
  private:
   VirtualPlatform platform_;
   DirectoryFiles files_;
-  PagerCommandRunner pager_;
+  FilePager pager_;
 
  public:
   Game game;

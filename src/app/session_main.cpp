@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   host.Attach(models.keyboard);
   tw::SessionClock clock(*start, [&] { return host.Now(); });
   tw::DirectoryFiles files(dir);
-  tw::PagerCommandRunner pager(files, models.screen, models.keyboard);
+  tw::FilePager pager(files, models.screen, models.keyboard);
   tw::Game game{tw::Platform{models.screen, models.keyboard, models.speaker, clock, files, pager}};
 
   try {

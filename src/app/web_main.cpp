@@ -51,7 +51,7 @@ int main() {
   tw::PlatformModels models(host);
   host.Attach(models.keyboard);
   tw::WebClock clock;
-  tw::PagerCommandRunner pager(files, models.screen, models.keyboard);
+  tw::FilePager pager(files, models.screen, models.keyboard);
   tw::Game game{tw::Platform{models.screen, models.keyboard, models.speaker, clock, files, pager}};
   tw::RunProgram(game);
   tw_web_game_ended();

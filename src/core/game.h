@@ -14,7 +14,7 @@ class Keyboard;
 class Speaker;
 class Clock;
 class Files;
-class CommandRunner;
+class Pager;
 
 struct Platform {
   Display& display;
@@ -22,7 +22,7 @@ struct Platform {
   Speaker& speaker;
   Clock& clock;
   Files& files;
-  CommandRunner& commands;
+  Pager& pager;
 };
 
 // What the music-string player keeps from one string to the next: the

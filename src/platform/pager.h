@@ -1,46 +1,55 @@
-// The game's pager commands, run inside its own window: "type NAME | more"
-// shows the file NAME a screenful at a time. Nothing is handed to a shell;
-// every other command line is refused with a message.
+// The game's pager: shows one named file of the records directory inside the
+// game's own window, a screenful at a time. Nothing is handed to a shell.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/command_runner.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen_model.h"
 
 namespace tw {
 
-// The file name of a pager command line, "type NAME | more" with any blanks
-// between the words and either case; nothing for any other line.
-std::optional<std::string> PagedFileName(std::string_view commandLine);
+// What the pager says, in the player's language; the platform knows no
+// language, so the caller hands the words down with every file.
+struct PagerWords {
+  std::string more = "-- More --";
+  // Each followed by the file's name.
+  std::string notFound = "File not found - ";
+  std::string cannotRead = "Cannot read file - ";
+};
+
+class Pager {
+ public:
+  virtual ~Pager() = default;
+
+  // Shows the file `name` (found without regard to case) and returns when the
+  // player has seen all of it; a missing or unreadable file gets one line.
+  virtual void Page(std::string_view name, const PagerWords& words) = 0;
+};
 
 // A file's text as screen rows of at most `columns` characters: CR LF (or a
 // lone LF or CR) ends a line, tabs stop every eight columns, a longer line
 // goes on in the next row, and code 26 ends the text.
 std::vector<std::string> PagerRows(std::string_view bytes, int columns);
 
-class PagerCommandRunner final : public CommandRunner {
+class FilePager final : public Pager {
  public:
-  static constexpr std::string_view kMorePrompt = "-- More --";
-
-  PagerCommandRunner(Files& files, ScreenModel& screen, Keyboard& keyboard);
+  FilePager(Files& files, ScreenModel& screen, Keyboard& keyboard);
 
   // Output starts at column 1 of the cursor's row (of the next row when the
   // cursor stands further right) and asks for a key after every 24 rows,
   // wherever it started; afterwards the cursor is at column 1 of the row
   // below the output.
-  void Run(std::string_view commandLine) override;
+  void Page(std::string_view name, const PagerWords& words) override;
 
  private:
   void StartRow();
   void Say(std::string_view message);
-  void Show(const std::vector<std::string>& rows);
-  void WaitForMore();
+  void Show(const std::vector<std::string>& rows, std::string_view more);
+  void WaitForMore(std::string_view more);
 
   Files& files_;
   ScreenModel& screen_;

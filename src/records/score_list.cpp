@@ -5,7 +5,7 @@
 #include "core/game.h"
 #include "core/screen_settings.h"
 #include "platform/clock.h"
-#include "platform/command_runner.h"
+#include "platform/pager.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "records/record_screen.h"
@@ -24,8 +24,8 @@ constexpr int kScoreColumn = 32;
 constexpr int kNumberColumn = 37;
 constexpr std::size_t kTimeLength = 5;  // hh:mm of hh:mm:ss
 
-// The pager's command names the list in lower case; the file it shows is
-// whichever ScoreFileName finds.
+// A missing list is named in lower case, as the game has always named it;
+// an existing one is found whichever case it has.
 constexpr std::string_view kListedName = "score";
 
 // A line of text laid out in columns, as a program's printout to a file.
@@ -94,7 +94,7 @@ void ShowScoreList(Game& game) {
   display.ShowPage(0);
   display.SetColours(7, 0);
   const auto listed = game.platform.files.FindIgnoringCase(kScoreFileName);
-  game.platform.commands.Run("type " + listed.value_or(std::string(kListedName)) + " | more");
+  game.platform.pager.Page(listed.value_or(std::string(kListedName)), PagerWords{});
 
   const Language language = GameLanguage(game);
   display.WriteText(MessageCatalogue::text(Message::ScoreListHeader, language), true);

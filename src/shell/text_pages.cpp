@@ -4,7 +4,7 @@
 
 #include "core/game.h"
 #include "core/screen_settings.h"
-#include "platform/command_runner.h"
+#include "platform/pager.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
@@ -21,7 +21,7 @@ void ShowPassedText(Game& game, TextKind kind, std::string_view name) {
   display.ShowPage(0);
   display.SetTextColumns(80);
   display.SetColours(7, 0);
-  game.platform.commands.Run("type " + std::string(name) + " | more");
+  game.platform.pager.Page(name, PagerWords{});
   if (kind == TextKind::Background) display.WriteText(kContactLine, true);
   game.platform.keyboard.ReadLine("", true);
 }

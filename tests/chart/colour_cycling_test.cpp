@@ -15,7 +15,7 @@ class ColourCyclingTest : public ::testing::Test {
   VirtualPlatform platform;
   ScreenModel& screen = platform.models.screen;
   MemoryFiles files;
-  PagerCommandRunner pager{files, screen, platform.models.keyboard};
+  FilePager pager{files, screen, platform.models.keyboard};
   Game game{Platform{screen, platform.models.keyboard, platform.models.speaker, platform.clock, files,
                      pager}};
 };

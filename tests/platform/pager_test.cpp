@@ -36,7 +36,7 @@ class PagerTest : public PlatformTest {
  protected:
   MemoryFiles files;
   Reader reader{screen};
-  PagerCommandRunner pager{files, screen, reader};
+  FilePager pager{files, screen, reader};
 
   void SetUp() override {
     screen.ShowPage(0);
@@ -48,24 +48,6 @@ class PagerTest : public PlatformTest {
     return text;
   }
 };
-
-TEST(PagerCommandTest, OnlyTypeNameIntoMoreIsAPagerCommand) {
-  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
-      {"type score | more", "score"},
-      {"type talhelpe.dos | more", "talhelpe.dos"},
-      {"TYPE Score|MORE", "Score"},
-      {"  type\tx.txt  |  more  ", "x.txt"},
-      {"dir", std::nullopt},
-      {"type score", std::nullopt},
-      {"type score | sort", std::nullopt},
-      {"type a b | more", std::nullopt},
-      {"type score | more | more", std::nullopt},
-      {"type score | more; rm -rf x", std::nullopt},
-      {"del score | more", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const auto& [line, name] : cases) EXPECT_EQ(PagedFileName(line), name) << line;
-}
 
 TEST(PagerRowsTest, LinesTabsAndLongLinesBecomeScreenRows) {
   struct Case {
@@ -88,7 +70,7 @@ TEST(PagerRowsTest, LinesTabsAndLongLinesBecomeScreenRows) {
 
 TEST_F(PagerTest, AShortFileIsShownWithoutAPromptAndTheCursorBelowIt) {
   files.files["Score"] = "TEAM     06-15-1994 14:03  2   345  12 \r\nANNA\r\n";
-  pager.Run("type score | more");
+  pager.Page("score", {});
   EXPECT_EQ(Row(1), "TEAM     06-15-1994 14:03  2   345  12");
   EXPECT_EQ(Row(2), "ANNA");
   EXPECT_EQ(screen.cursorRow(), 3);
@@ -99,7 +81,7 @@ TEST_F(PagerTest, AShortFileIsShownWithoutAPromptAndTheCursorBelowIt) {
 
 TEST_F(PagerTest, ALongFileIsShownAScreenfulAtATime) {
   files.files["talhelpe.dos"] = Lines(1, 60);
-  pager.Run("type talhelpe.dos | more");
+  pager.Page("talhelpe.dos", {});
   ASSERT_EQ(reader.looks.size(), 2u);
   EXPECT_EQ(reader.looks[0].top, "line 1");
   EXPECT_EQ(reader.looks[0].bottom, "line 24");
@@ -117,7 +99,7 @@ TEST_F(PagerTest, ALongFileIsShownAScreenfulAtATime) {
 
 TEST_F(PagerTest, AFileThatFillsTheScreenExactlyNeedsNoKey) {
   files.files["f"] = Lines(1, 24);
-  pager.Run("type f | more");
+  pager.Page("f", {});
   EXPECT_TRUE(reader.looks.empty());
   EXPECT_EQ(Row(23), "line 24");
 }
@@ -136,7 +118,7 @@ TEST_F(PagerTest, EveryScreenfulIsAWholeScreenWhereverTheOutputStarts) {
     screen.MoveCursor(c.row, c.column);
     if (c.column > 1) screen.WriteText("above", false);
     files.files["f"] = Lines(1, 30);
-    pager.Run("type f | more");
+    pager.Page("f", {});
     ASSERT_EQ(reader.looks.size(), 1u);
     EXPECT_EQ(reader.looks[0].top, "line 1");
     EXPECT_EQ(reader.looks[0].bottom, "line 24");
@@ -148,7 +130,7 @@ TEST_F(PagerTest, EveryScreenfulIsAWholeScreenWhereverTheOutputStarts) {
   screen.MoveCursor(20, 5);
   screen.WriteText("above", false);
   files.files["f"] = Lines(1, 10);
-  pager.Run("type f | more");
+  pager.Page("f", {});
   EXPECT_TRUE(reader.looks.empty());
   EXPECT_EQ(Row(13), "    above");
   EXPECT_EQ(Row(23), "line 10");
@@ -156,7 +138,7 @@ TEST_F(PagerTest, EveryScreenfulIsAWholeScreenWhereverTheOutputStarts) {
 
 TEST_F(PagerTest, RowsWiderThanTheScreenCountAsTheirRows) {
   files.files["f"] = std::string(200, 'w') + "\r\n" + Lines(1, 50);
-  pager.Run("type f | more");
+  pager.Page("f", {});
   ASSERT_EQ(reader.looks.size(), 2u);
   EXPECT_EQ(reader.looks[0].top, std::string(80, 'w'));
   EXPECT_EQ(reader.looks[0].bottom, "line 21");
@@ -166,27 +148,30 @@ TEST_F(PagerTest, RowsWiderThanTheScreenCountAsTheirRows) {
 
 TEST_F(PagerTest, AMissingFileGetsOneLine) {
   screen.WriteText("x", false);
-  pager.Run("type score | more");
+  pager.Page("score", {});
   EXPECT_EQ(Row(2), "File not found - score");
   EXPECT_EQ(screen.cursorRow(), 3);
   EXPECT_EQ(screen.cursorColumn(), 1);
 }
 
-TEST_F(PagerTest, OtherCommandsAreRefusedWithoutTouchingAFile) {
-  files.files["score"] = "secret\r\n";
-  pager.Run("del score");
-  EXPECT_EQ(Row(1), "Command not available - del score");
-  EXPECT_EQ(files.reads, 0);
-  EXPECT_EQ(files.files.at("score"), "secret\r\n");
-  EXPECT_EQ(screen.cursorRow(), 2);
+TEST_F(PagerTest, TheWordsAreTheCallersAndANameWithABlankIsPaged) {
+  files.files["Plot 3"] = Lines(1, 30);
+  const PagerWords words{"-- Weiter --", "Datei fehlt - ", "Datei unlesbar - "};
+  pager.Page("Plot 3", words);
+  ASSERT_EQ(reader.looks.size(), 1u);
+  EXPECT_EQ(reader.looks[0].prompt, "-- Weiter --");
+  EXPECT_EQ(Row(23), "line 30");
+  screen.ClearScreen();
+  pager.Page("gone", words);
+  EXPECT_EQ(Row(1), "Datei fehlt - gone");
 }
 
 TEST_F(PagerTest, ThePromptWaitsForARealKey) {
-  PagerCommandRunner live(files, screen, keyboard);
+  FilePager live(files, screen, keyboard);
   files.files["f"] = Lines(1, 30);
   host.PushKey("");   // Shift alone
   host.PushKey(" ");
-  live.Run("type f | more");
+  live.Page("f", {});
   EXPECT_EQ(host.keysLeft(), 0u);
   EXPECT_EQ(Row(23), "line 30");
 }

@@ -319,7 +319,7 @@ class TypedNameTest : public ::testing::Test {
   VirtualPlatform platform;
   ScreenModel& screen = platform.models.screen;
   DirectoryFiles files{inner};
-  PagerCommandRunner pager{files, screen, platform.models.keyboard};
+  FilePager pager{files, screen, platform.models.keyboard};
   Game game{Platform{screen, platform.models.keyboard, platform.models.speaker, platform.clock, files, pager}};
 
   std::string Row(int row) const {

@@ -136,7 +136,7 @@ TEST_F(TextPagesTest, AShippedTextIsPagedInLightGreyOnBlack) {
     EXPECT_EQ(screen.foreground(), 7);
     EXPECT_EQ(screen.background(), 0);
     EXPECT_EQ(screen.TextRow(1).substr(0, rows[0].size()), rows[0]);
-    EXPECT_EQ(Row(25), PagerCommandRunner::kMorePrompt);
+    EXPECT_EQ(Row(25), PagerWords{}.more);
 
     // To the end: the background text's contact line stands under the last
     // row of the text, and the line typed after it leads back.

@@ -23,7 +23,7 @@ class GameTest : public ::testing::Test {
   ScreenModel& screen = platform.models.screen;
   KeyboardModel& keyboard = platform.models.keyboard;
   MemoryFiles files;
-  PagerCommandRunner pager{files, screen, keyboard};
+  FilePager pager{files, screen, keyboard};
   Game game{Platform{screen, keyboard, platform.models.speaker, platform.clock, files, pager}};
 
   // A text row (1–25) of the shown page, code page 437, without its trailing blanks.
