@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build
-flags=(-DTALERWERK_WERROR=ON)
+# The maintenance tools' checks too (MPFR for the model's power table).
+flags=(-DTALERWERK_WERROR=ON -DTALERWERK_TOOLS=ON)
 case "${1:-}" in
   --sanitize)
     build=build-sanitize
@@ -17,6 +18,7 @@ case "${1:-}" in
 esac
 
 bash scripts/setup.sh
+bash scripts/setup.sh libmpfr-dev
 jobs=$(nproc)
 cmake -S . -B "$build" "${flags[@]}"
 cmake --build "$build" -j "$jobs"
