@@ -8,6 +8,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev zlib1g-dev
+  libfast-float-dev libfmt-dev
   console-data
   desktop-file-utils appstream
 )
