@@ -8,9 +8,11 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev zlib1g-dev
-  libfast-float-dev libfmt-dev
   console-data
   desktop-file-utils appstream
+  # The float conversions of a web build, tested here against the library's;
+  # the sources of the German locale that the number tests compile.
+  libfast-float-dev libfmt-dev locales
 )
 [ $# -gt 0 ] && packages=("$@")
 
