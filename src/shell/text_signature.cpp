@@ -17,18 +17,18 @@ using namespace std::string_view_literals;
 // computed from the files in data/ by tools/textsig, and a test computes
 // them again, so that an edited text cannot ship with a stale signature.
 constexpr std::array<TextFile, kLanguageCount> kHelpFiles = {{
-    {"talhelpd.dos", "znrUHc d "sv},
-    {"talhelpe.dos", " t dl eta"sv},
-    {"talhelpf.dos", "u\x82u\x0d  uno"sv},
-    {"talhelfa.dos", "\x84iauaeiD\x0d"sv},
-    {"talhelfy.dos", "enmd\x88T js"sv},
-    {"talhelpn.dos", "epa dgmio"sv},
-    {"talhelps.dos", " If\x0aIE.u "sv},
+    {"talhelpd.dos", "e \x0drbcDea"sv},
+    {"talhelpe.dos", "roTa1do%g"sv},
+    {"talhelpf.dos", "p  st.nnq"sv},
+    {"talhelfa.dos", "\x84nfIdE Cm"sv},
+    {"talhelfy.dos", " . GmEnmr"sv},
+    {"talhelpn.dos", "eee  .y  "sv},
+    {"talhelps.dos", "kikskidpm"sv},
 }};
 
 constexpr std::array<TextFile, kLanguageCount> kBackgroundFiles = {{
     {"talbackd.dos", "Esnzstue "sv},
-    {"talbacke.dos", "tlaca esC"sv},
+    {"talbacke.dos", "ih \x0asueey"sv},
     {"talbackf.dos", "Tod sa.rv"sv},
     {"talbacfa.dos", "prrrpel\x81\x0a"sv},
     {"talbacfy.dos", " ek r o,I"sv},
