@@ -35,7 +35,8 @@ std::string DirectoryForPlayer(const fs::path& directory, const fs::path& home) 
 
 std::string ContactLine(Language language, std::string_view directory, int columns) {
   const auto width = static_cast<std::size_t>(std::max(columns, 0));
-  if (directory.empty()) return std::string(MessageCatalogue::text(Message::RecordsInBrowserLine, language)).substr(0, width);
+  if (directory.empty())
+    return std::string(MessageCatalogue::text(Message::RecordsInBrowserLine, language)).substr(0, width);
   const std::string words(MessageCatalogue::text(Message::RecordsDirectoryLine, language));
   std::string place = Utf8ToCp437(directory);
   const std::size_t room = width > words.size() ? width - words.size() : 0;

@@ -26,6 +26,8 @@ void ShowPassedText(Game& game, TextKind kind, Language language, std::string_vi
   display.SetTextColumns(kTextColumns);
   display.SetColours(7, 0);
   game.platform.pager.Page(name, PagerWordsIn(language));
+  // The way back is written here, not in the files, so that it stands last,
+  // under the line that says where the records are.
   display.WriteText({}, true);
   if (kind == TextKind::Background)
     display.WriteText(ContactLine(language, game.RecordsDirectory, kTextColumns), true);

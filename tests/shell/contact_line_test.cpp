@@ -39,7 +39,8 @@ TEST(ContactLineTest, HomeIsWrittenAsTilde) {
 TEST(ContactLineTest, NamesTheDirectoryOrTheBrowser) {
   EXPECT_EQ(ContactLine(Language::English, "~/play", 80), "Your files Score, NR and Plot * are in ~/play");
   EXPECT_EQ(ContactLine(Language::English, "", 80), "Your files Score, NR and Plot * are kept in this browser.");
-  EXPECT_EQ(ContactLine(Language::German, "~/play", 80), Utf8ToCp437("Ihre Dateien Score, NR und Plot * liegen in ~/play"));
+  EXPECT_EQ(ContactLine(Language::German, "~/play", 80),
+            Utf8ToCp437("Ihre Dateien Score, NR und Plot * liegen in ~/play"));
   // The directory's name goes to the screen in code page 437, as far as it can.
   EXPECT_EQ(ContactLine(Language::English, "/home/jörg/π", 80),
             "Your files Score, NR and Plot * are in /home/j\x94rg/\xe3");
