@@ -74,10 +74,14 @@ std::string KeyboardModel::WaitKey() {
 }
 
 std::string KeyboardModel::PollKey() {
-  // A loop that polls without drawing anything waits a little per poll
-  // instead of spinning; a loop that draws between its polls never waits.
-  const bool idle = idleSince_ && *idleSince_ == screen_.version();
-  Collect(host_.Now() + (idle ? kIdlePollTicks : 0));
+  // A loop that polls without drawing anything has nothing to do until a
+  // key comes: its poll waits for one without a deadline, so that an idle
+  // screen wakes nothing up. A loop that draws between its polls never waits.
+  if (PollingIdle()) {
+    Collect(std::nullopt);
+  } else {
+    Collect(host_.Now());
+  }
   if (buffer_.empty()) {
     idleSince_ = screen_.version();
     return {};

@@ -1,5 +1,8 @@
 #include "tests/platform/platform_fixture.h"
 
+#include <functional>
+#include <optional>
+
 namespace tw::testing {
 namespace {
 
@@ -41,14 +44,31 @@ TEST_F(KeyboardTest, APollingLoopThatDrawsNeverWaits) {
   EXPECT_EQ(host.Now(), 0);
 }
 
-TEST_F(KeyboardTest, AnIdlePollingLoopWaitsForItsKeyWithoutSpinning) {
+TEST_F(KeyboardTest, AnIdlePollingLoopWaitsForItsKeyWithoutADeadline) {
   host.PushKeyAt(50, "r");
+  std::vector<std::optional<double>> deadlines;
+  host.WatchWaits([&](const Frame&, std::optional<double> until) { deadlines.push_back(until); });
   int polls = 0;
   std::string key;
   while ((key = keyboard.PollKey()).empty()) ++polls;
   EXPECT_EQ(key, "r");
-  EXPECT_LE(polls, 52);
   EXPECT_EQ(host.Now(), 50);
+  // The first poll only looks; nothing was drawn since it found nothing, so
+  // the next one waits for the key however long it takes.
+  EXPECT_EQ(polls, 1);
+  EXPECT_EQ(deadlines, (std::vector<std::optional<double>>{0.0, std::nullopt}));
+  // Something drawn, a tone or a pause after a poll that found nothing: the
+  // next poll only looks again.
+  EXPECT_EQ(keyboard.PollKey(), "");
+  for (const auto& between : std::vector<std::function<void()>>{[&] { screen.PlotPixel(1, 1, 3); },
+                                                                 [&] { speaker.Tone(440, 1); },
+                                                                 [&] { keyboard.PauseOrKey(1); }}) {
+    between();
+    deadlines.clear();
+    EXPECT_EQ(keyboard.PollKey(), "");
+    ASSERT_FALSE(deadlines.empty());
+    EXPECT_EQ(deadlines.back(), host.Now());
+  }
 }
 
 TEST_F(KeyboardTest, TheSixteenthKeyTypedAheadIsLost) {
