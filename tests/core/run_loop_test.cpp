@@ -291,6 +291,37 @@ TEST_F(RunLoopTest, EachWarningShowsItsFlashForTwoDisplayFramesThenTheChartBackg
   }
 }
 
+TEST_F(RunLoopTest, TheCursorShowsNeitherOnTheChartNorInATimedWaitOnlyAtTheReview) {
+  // As the main menu leaves it.
+  screen.SetCursorShape(true, 4, 4);
+  struct Wait {
+    bool cursor, timed;
+    int page;
+  };
+  std::vector<Wait> waits;
+  host.WatchWaits([&](const Frame& frame, std::optional<double> until) {
+    waits.push_back({frame.cursorVisible, until.has_value(), screen.shownPage()});
+  });
+  Push(Repeat("F", kSteps));
+  // Keys that come only once the program waits for them without a time limit.
+  host.PushKeyAt(1e6, " ");
+  host.PushKeyAt(2e6, "q");
+  PlayUntilScriptEnds();
+  ASSERT_TRUE(Returned());
+  int review = 0, afterRun = 0;
+  for (const Wait& w : waits) {
+    if (!w.timed && w.page == 0) {
+      EXPECT_TRUE(w.cursor);  // the review waits for its key on a page of text
+      ++review;
+      continue;
+    }
+    EXPECT_FALSE(w.cursor);
+    if (!w.timed) ++afterRun;
+  }
+  EXPECT_EQ(review, 1);
+  EXPECT_GE(afterRun, 1);  // the finished chart waits for the after-run key
+}
+
 // Plays the office run, records it as Plot 1, and loads it for a redraw.
 class RedrawTest : public RunLoopTest {
  protected:

@@ -261,10 +261,43 @@ TEST_F(KeyboardTest, ALineHoldsAtMost255CharactersAndRow25OnlyItsOwnRow) {
   EXPECT_EQ(Row(25), std::string(74, ' ') + "abcdeZ");
 }
 
+TEST_F(KeyboardTest, EachWaitShowsTheCursorOnlyWhenItWaitsForTheKeyOfAPageOfText) {
+  std::vector<bool> shown;
+  host.WatchWaits([&](const Frame& frame, std::optional<double>) { shown.push_back(frame.cursorVisible); });
+  const auto cursorAt = [&](auto&& wait) {
+    shown.clear();
+    wait();
+    return shown;
+  };
+  using Shown = std::vector<bool>;
+  screen.ShowPage(0);
+  screen.SetCursorShape(true, 12, 13);
+  host.PushKeyAt(10, "a");
+  EXPECT_EQ(cursorAt([&] { keyboard.WaitKey(); }), Shown{true});
+  EXPECT_EQ(cursorAt([&] { keyboard.PauseOrKey(1); }), Shown{false});
+  EXPECT_EQ(cursorAt([&] { speaker.Tone(440, 1); }), Shown{false});
+  host.PushKeyAt(100, "b");
+  // The first poll only looks; the next one waits for the key.
+  EXPECT_EQ(cursorAt([&] {
+              keyboard.PollKey();
+              keyboard.PollKey();
+            }),
+            (Shown{false, true}));
+  host.PushKeys("x\r");
+  EXPECT_EQ(cursorAt([&] { keyboard.ReadLine("", true); }), (Shown{true, true}));
+
+  // Over a chart the cursor shows only where a line is typed.
+  screen.ShowPage(1);
+  screen.PlotPixel(3, 3, 14);
+  host.PushKeys("yz\r");
+  EXPECT_EQ(cursorAt([&] { keyboard.WaitKey(); }), Shown{false});
+  EXPECT_EQ(cursorAt([&] { keyboard.ReadLine("", true); }), (Shown{true, true}));
+}
+
 TEST_F(KeyboardTest, LineInputShowsTheCursorOnlyWhileItReads) {
   host.PushKeys("x");
   EXPECT_THROW(keyboard.ReadLine("", true), ScriptEnded);
-  EXPECT_FALSE(screen.CurrentFrame().cursorVisible);
+  EXPECT_FALSE(screen.CurrentFrame(true).cursorVisible);
 }
 
 }  // namespace
