@@ -18,7 +18,9 @@ case "${1:-}" in
 esac
 
 bash scripts/setup.sh
-bash scripts/setup.sh libmpfr-dev
+# The window test looks at the game on an X server of its own, with a window
+# manager and without, through screenshots; the power table's check needs MPFR.
+bash scripts/setup.sh xvfb openbox xdotool x11-utils imagemagick libmpfr-dev
 jobs=$(nproc)
 cmake -S . -B "$build" "${flags[@]}"
 cmake --build "$build" -j "$jobs"
