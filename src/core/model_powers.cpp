@@ -10,7 +10,8 @@ extern const double kYearsPowerTable[kStepCount];
 namespace {
 
 // A double split into a high and a low half of 26 bits each, so that the
-// product of two halves is exact.
+// product of two halves is exact. Exact only as written: the build forbids
+// contracting a product and a sum into a fused multiply-add.
 struct Halves {
   double high, low;
 };
@@ -48,8 +49,8 @@ double FourthPower(double x) {
   // x² = s + t exactly; x⁴ = s² + 2st + t², where s² = q + r exactly and t²
   // lies far below the last bit. The sum is within 2^-104 of x⁴ relatively,
   // so its one rounding is the correct one unless x⁴ lies that close to a
-  // halfway point between two doubles: tools/powers checks that for every
-  // benefits value the model can meet.
+  // halfway point between two doubles; `powers check FILE --all` (tools/)
+  // finds it correct for every benefits value the model can meet.
   const ExactProduct square = Multiply(x, x);
   const ExactProduct fourth = Multiply(square.product, square.product);
   return fourth.product + (fourth.error + (2 * square.product * square.error + square.error * square.error));
