@@ -42,6 +42,7 @@ enum class Message : std::uint16_t {
   RecordFileNotFound,    // the archive asked for is not there
   RecordFileUnreadable,  // the archive is there but cannot be read as one
   RecordFileNotWritten,  // the recording of a run could not write the file
+  RecordFileBusy,        // another game kept the records for longer than a recording waits
 
   // The chart of a run.
   KeyLegend,  // the 79-character key line under the chart

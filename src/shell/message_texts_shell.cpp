@@ -207,6 +207,14 @@ constexpr std::array<MessageRow, kMessageGroups.Size(kShellGroup)> kShellMessage
      " net te skriuwen"_entry,
      " niet te schrijven"_entry,
      " nit tou skrieuwen"_entry},
+    {Message::RecordFileBusy,
+     " wird gerade von einem anderen Spiel geschrieben"_entry,
+     " is being written by another game"_entry,
+     " est en cours d'écriture par un autre jeu"_entry,
+     " wårt jüst faan en öödern spal schraawen"_entry,
+     " wurdt no troch in oar spul skreaun"_entry,
+     " wordt nu door een ander spel geschreven"_entry,
+     " wädt juust fon n uur Spil skrieuwen"_entry},
 }};
 
 static_assert(FollowsEntryOrder(kShellMessages, kMessageGroups.Begin(kShellGroup)));

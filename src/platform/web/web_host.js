@@ -245,6 +245,41 @@ Module.twRecords = {
   loadError: null,
   releaseLock: null,
   storing: Promise.resolve(),
+  // The writers of the records take turns: the game for a whole recording,
+  // the page for an archive it loads. `turn` settles when the last writer
+  // in the queue is done.
+  turn: Promise.resolve(),
+  leaveTurn: null,
+
+  // For the game: resolves when its turn has come; leave() ends the turn.
+  enter() {
+    let leave;
+    const done = new Promise((resolve) => {
+      leave = resolve;
+    });
+    const entered = this.turn.then(() => {
+      this.leaveTurn = leave;
+    });
+    this.turn = done;
+    return entered;
+  },
+
+  leave() {
+    const leave = this.leaveTurn;
+    this.leaveTurn = null;
+    if (leave) leave();
+  },
+
+  // For the page: runs `task` (async) in a turn of its own; resolves to
+  // what it resolves to.
+  exclusive(task) {
+    const run = this.turn.then(() => task());
+    this.turn = run.then(
+      () => undefined,
+      () => undefined
+    );
+    return run;
+  },
 
   // Stores the directory; resolves to "" or the reason it failed.
   store() {
