@@ -174,13 +174,16 @@ std::optional<std::string_view> LineEndFirst(int fd, off_t size) {
 
 // Takes back the `written` bytes that an append put at the file's end, as
 // long as they still are its end: another game's line that came after them
-// is never cut.
-void TakeBackAppended(int fd, ssize_t written) {
-  if (written <= 0) return;
+// is never cut. False when they are left in the file.
+bool TakeBackAppended(int fd, ssize_t written) {
+  if (written <= 0) return true;
+  // With O_APPEND the offset is the end of what this write put there.
   const off_t end = ::lseek(fd, 0, SEEK_CUR);
   struct stat st {};
-  if (end < written || ::fstat(fd, &st) != 0 || st.st_size != end) return;
-  if (::ftruncate(fd, end - written) == 0) ::fsync(fd);
+  if (end < written || ::fstat(fd, &st) != 0 || st.st_size != end) return false;
+  if (::ftruncate(fd, end - written) != 0) return false;
+  ::fsync(fd);
+  return true;
 }
 
 }  // namespace
@@ -300,11 +303,12 @@ FileStatus DirectoryFiles::Append(std::string_view name, std::string_view bytes)
   if (error != 0) {
     // A full disk may have taken part of the line: take it back, so that
     // the file never ends in half a line.
-    TakeBackAppended(file.get(), written);
+    FileStatus failed = Failure(name, ErrnoText(error));
+    failed.leftBehind = !TakeBackAppended(file.get(), written);
     if (created && IsSameFile(directory.get(), path.c_str(), file.get()) && ::fstat(file.get(), &st) == 0 &&
         st.st_size == 0)
       ::unlinkat(directory.get(), path.c_str(), 0);
-    return Failure(name, ErrnoText(error));
+    return failed;
   }
   // The line is on the disk already: a close that fails cannot take it
   // back, so it is no failure of the append.

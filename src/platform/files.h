@@ -21,6 +21,9 @@ struct FileStatus {
   // Create only: the name was taken already (by a file or anything else),
   // and nothing was written.
   bool taken = false;
+  // Append only: what was written could not be taken back (another game's
+  // line came after it): it may stand in the file.
+  bool leftBehind = false;
   explicit operator bool() const { return ok; }
 };
 
@@ -54,7 +57,7 @@ class Files {
                                               std::string* error = nullptr) = 0;
   // Appends to the file, creating it when missing, and flushes it to the
   // disk; an unfinished last line is ended first. A write that fails takes
-  // back what it wrote.
+  // back what it wrote, unless another game's line came after it.
   virtual FileStatus Append(std::string_view name, std::string_view bytes) = 0;
   // Replaces the whole file: written under a temporary name and renamed, so
   // a crash or a full disk never leaves half a file.

@@ -45,8 +45,9 @@ std::optional<Failure> WriteRecords(Game& game) {
     number = numbers.Next();
   }
   const std::string list = ScoreFileName(files);
-  if (!AppendScoreLine(game, number)) {
-    files.Remove(game.ArchiveFileName);
+  if (const FileStatus appended = AppendScoreLine(game, number); !appended) {
+    // A line that could not be taken back may name the archive: it stays.
+    if (!appended.leftBehind) files.Remove(game.ArchiveFileName);
     return Failure{list};
   }
   if (!WriteArchiveCounter(files, number)) return Failure{std::string(kCounterFileName)};
