@@ -186,6 +186,7 @@ async function loadArchive(file, number) {
     return say(file.name + " was not loaded.");
   // The game may be in the middle of a recording: the archive is written in
   // a turn of its own, behind the game's.
+  if (Module.twRecords.writers > 0) say("Waiting for the game to finish writing its records…");
   const outcome = await Module.twRecords.exclusive(async () => {
     const existing = recordNames().find(sameName);
     if (existing !== asked) return { why: "the records changed meanwhile; try again" };

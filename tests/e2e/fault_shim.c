@@ -9,6 +9,8 @@
  * linkat and unlinkat in the directory.
  *
  *   TW_FAULT_AT=N        the call that goes wrong (none when unset or 0)
+ *   TW_FAULT_MATCH=TEXT  N counts only the calls whose kind and name (as
+ *                        logged, "write Score") start with TEXT
  *   TW_FAULT_MODE=fail   it fails with an error and does nothing (default)
  *                 kill   the program is killed instead of making it
  *                 torn   a write puts half of its bytes, then the program is killed
@@ -35,6 +37,8 @@ enum { kMostDescriptors = 4096 };
 static int initialised;
 static char directory[PATH_MAX];
 static long fault_at;
+static const char* match;
+static long matching;
 static const char* mode = "fail";
 static const char* meanwhile;
 static int log_fd = -1;
@@ -51,6 +55,7 @@ static void start(void) {
   if (!dir || !realpath(dir, directory)) directory[0] = '\0';
   const char* at = getenv("TW_FAULT_AT");
   fault_at = at ? strtol(at, NULL, 10) : 0;
+  match = getenv("TW_FAULT_MATCH");
   if (getenv("TW_FAULT_MODE")) mode = getenv("TW_FAULT_MODE");
   meanwhile = getenv("TW_FAULT_MEANWHILE");
   const char* log = getenv("TW_FAULT_LOG");
@@ -65,14 +70,20 @@ static int written(int fd) { return valid(fd) && written_name[fd] != NULL; }
  * return), after the program was killed otherwise. */
 static int goes_wrong(const char* kind, const char* name) {
   ++calls;
+  char call[PATH_MAX + 32];
+  snprintf(call, sizeof call, "%s %s", kind, name ? name : "");
   if (log_fd >= 0) {
     char line[PATH_MAX + 64];
-    const int n = snprintf(line, sizeof line, "%ld %s %s\n", calls, kind, name ? name : "");
+    const int n = snprintf(line, sizeof line, "%ld %s\n", calls, call);
     if (n > 0) REAL(write)(log_fd, line, (size_t)n < sizeof line ? (size_t)n : sizeof line - 1);
   }
-  if (calls != fault_at) return 0;
-  if (meanwhile && system(meanwhile) != 0) {
-    /* what the other program did is checked by the test */
+  if (match && strncmp(call, match, strlen(match)) != 0) return 0;
+  if (++matching != fault_at) return 0;
+  if (meanwhile) {
+    unsetenv("LD_PRELOAD");
+    if (system(meanwhile) != 0) {
+      /* what the other program did is checked by the test */
+    }
   }
   if (strcmp(mode, "kill") == 0) raise(SIGKILL);
   return 1;

@@ -247,9 +247,22 @@ Module.twRecords = {
   storing: Promise.resolve(),
   // The writers of the records take turns: the game for a whole recording,
   // the page for an archive it loads. `turn` settles when the last writer
-  // in the queue is done.
+  // in the queue is done; `writers` counts those queued or writing.
   turn: Promise.resolve(),
+  writers: 0,
   leaveTurn: null,
+
+  // Resolves when the turn of a writer comes that is done when `done` settles.
+  queue(done) {
+    this.writers++;
+    const entered = this.turn;
+    this.turn = entered
+      .then(() => done)
+      .then(() => {
+        this.writers--;
+      });
+    return entered;
+  },
 
   // For the game: resolves when its turn has come; leave() ends the turn.
   enter() {
@@ -257,11 +270,9 @@ Module.twRecords = {
     const done = new Promise((resolve) => {
       leave = resolve;
     });
-    const entered = this.turn.then(() => {
+    return this.queue(done).then(() => {
       this.leaveTurn = leave;
     });
-    this.turn = done;
-    return entered;
   },
 
   leave() {
@@ -273,12 +284,13 @@ Module.twRecords = {
   // For the page: runs `task` (async) in a turn of its own; resolves to
   // what it resolves to.
   exclusive(task) {
-    const run = this.turn.then(() => task());
-    this.turn = run.then(
-      () => undefined,
-      () => undefined
-    );
-    return run;
+    let finish;
+    const done = new Promise((resolve) => {
+      finish = resolve;
+    });
+    return this.queue(done)
+      .then(() => task())
+      .finally(finish);
   },
 
   // Stores the directory; resolves to "" or the reason it failed.
