@@ -208,16 +208,32 @@ Descriptor OpenDirectory(const std::filesystem::path& directory) {
 
 }  // namespace
 
+namespace {
+
+// Opens `name` of `directory` for reading; nothing, with `why` set, when
+// it cannot be.
+Descriptor OpenToRead(const std::filesystem::path& directory, std::string_view name, std::string& why) {
+  if (!IsPlainFileName(name)) {
+    why = "not a plain file name";
+    return {};
+  }
+  const Descriptor dir = OpenDirectory(directory);
+  if (!dir) {
+    why = errno == ENOENT ? std::string(kNoSuchFile) : ErrnoText();
+    return {};
+  }
+  return OpenForReading(dir.get(), name, why);
+}
+
+}  // namespace
+
 std::optional<std::string> DirectoryFiles::Read(std::string_view name, std::string* error) {
+  std::string why;
   const auto fail = [&](std::string_view what) -> std::optional<std::string> {
     if (error) *error = std::string(name) + ": " + std::string(what);
     return std::nullopt;
   };
-  if (!IsPlainFileName(name)) return fail("not a plain file name");
-  const Descriptor directory = OpenDirectory(directory_);
-  if (!directory) return fail(errno == ENOENT ? std::string(kNoSuchFile) : ErrnoText());
-  std::string why;
-  const Descriptor file = OpenForReading(directory.get(), name, why);
+  const Descriptor file = OpenToRead(directory_, name, why);
   if (!file) return fail(why);
   struct stat st {};
   if (::fstat(file.get(), &st) != 0) return fail(ErrnoText());
@@ -240,23 +256,20 @@ std::optional<std::string> DirectoryFiles::Read(std::string_view name, std::stri
 
 std::optional<std::string> DirectoryFiles::ReadPart(std::string_view name, std::uint64_t offset, std::size_t size,
                                                     std::string* error) {
-  const auto fail = [&](std::string_view what) -> std::optional<std::string> {
-    if (error) *error = std::string(name) + ": " + std::string(what);
-    return std::nullopt;
-  };
-  if (!IsPlainFileName(name)) return fail("not a plain file name");
-  const Descriptor directory = OpenDirectory(directory_);
-  if (!directory) return fail(errno == ENOENT ? std::string(kNoSuchFile) : ErrnoText());
   std::string why;
-  const Descriptor file = OpenForReading(directory.get(), name, why);
-  if (!file) return fail(why);
+  const Descriptor file = OpenToRead(directory_, name, why);
+  if (!file) {
+    if (error) *error = std::string(name) + ": " + why;
+    return std::nullopt;
+  }
   std::string part(size, '\0');
   std::size_t got = 0;
   while (got < size) {
     const ssize_t n = ::pread(file.get(), part.data() + got, size - got, static_cast<off_t>(offset + got));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail("cannot be read");
+      if (error) *error = std::string(name) + ": cannot be read";
+      return std::nullopt;
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);

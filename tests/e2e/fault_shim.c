@@ -129,15 +129,6 @@ int open(const char* path, int flags, ...) {
   return opened(REAL(open)(path, flags, permissions), AT_FDCWD, path, flags);
 }
 
-int open64(const char* path, int flags, ...) {
-  va_list ap;
-  va_start(ap, flags);
-  const mode_t permissions = permissions_of(flags, ap);
-  va_end(ap);
-  start();
-  return opened(REAL(open)(path, flags, permissions), AT_FDCWD, path, flags);
-}
-
 int openat(int dirfd, const char* path, int flags, ...) {
   va_list ap;
   va_start(ap, flags);
@@ -146,13 +137,9 @@ int openat(int dirfd, const char* path, int flags, ...) {
   return do_openat(dirfd, path, flags, permissions);
 }
 
-int openat64(int dirfd, const char* path, int flags, ...) {
-  va_list ap;
-  va_start(ap, flags);
-  const mode_t permissions = permissions_of(flags, ap);
-  va_end(ap);
-  return do_openat(dirfd, path, flags, permissions);
-}
+/* The names of the same calls for large files. */
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+int openat64(int dirfd, const char* path, int flags, ...) __attribute__((alias("openat")));
 
 ssize_t write(int fd, const void* bytes, size_t size) {
   start();
@@ -219,13 +206,7 @@ int fcntl(int fd, int command, ...) {
   return locked(fd, command, argument, REAL(fcntl));
 }
 
-int fcntl64(int fd, int command, ...) {
-  va_list ap;
-  va_start(ap, command);
-  void* argument = va_arg(ap, void*);
-  va_end(ap);
-  return locked(fd, command, argument, REAL(fcntl));
-}
+int fcntl64(int fd, int command, ...) __attribute__((alias("fcntl")));
 
 int renameat(int from_dir, const char* from, int to_dir, const char* to) {
   start();

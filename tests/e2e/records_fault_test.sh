@@ -46,6 +46,12 @@ for kind in open write fsync rename close lock; do
   grep -q " $kind " "$work/calls" || fail "the shim counts no $kind: $(cat "$work/calls")"
 done
 [ "$calls" -ge 14 ] || fail "a recording makes $calls counted calls"
+# A new name reaches the disk with its directory: each rename is followed by
+# a flush of the directory before anything else is written.
+while read -r call; do
+  fail "no flush of the directory after: $call"
+done < <(awk '$2 == "rename" { pending = $0 } $2 == "fsync" && $3 == "." { pending = "" }
+              $2 == "open" && pending { print pending; pending = "" } END { if (pending) print pending }' "$work/calls")
 
 # fault MODE N: the recording goes wrong at call N; then the checks.
 fault() {
