@@ -17,6 +17,9 @@ case "${1:-}" in
 esac
 
 bash scripts/setup.sh
+# The window test looks at the game on an X server of its own, with a window
+# manager and without, through screenshots.
+bash scripts/setup.sh xvfb openbox xdotool x11-utils imagemagick
 jobs=$(nproc)
 cmake -S . -B "$build" "${flags[@]}"
 cmake --build "$build" -j "$jobs"

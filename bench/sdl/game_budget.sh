@@ -3,8 +3,9 @@
 # Xvfb, the time from its start to its first picture (budget 100 ms), its
 # resident memory (25 MB) and the CPU it takes while it waits for the player
 # at the language screen, the name prompt, the menu and after a run (0.5 % of
-# a core); and headless, a whole session script that plays level 1 through
-# to the review (50 ms).
+# a core), and how often it is woken after a run (less than once a second:
+# nothing changes there until a key comes); and headless, a whole session
+# script that plays level 1 through to the review (50 ms).
 #
 #   bash bench/sdl/game_budget.sh [BUILD_DIR] [SECONDS]
 #
@@ -93,6 +94,16 @@ cpu_percent() {
   after=$(cpu_ticks)
   awk -v t="$((after - before))" -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
 }
+# wakeups_per_second: how often the game's threads were woken over
+# $seconds (their context switches, those of threads gone meanwhile aside).
+switches() { cat /proc/"$game_pid"/task/*/status 2>/dev/null | awk '/ctxt_switches:/ { n += $2 } END { print n + 0 }'; }
+wakeups_per_second() {
+  local before after
+  before=$(switches)
+  sleep "$seconds"
+  after=$(switches)
+  awk -v n="$((after - before))" -v s="$seconds" 'BEGIN { printf "%.1f", n / s }'
+}
 rss_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$game_pid/status"; }
 
 : >"$work/starts"
@@ -129,6 +140,7 @@ xdotool key Return
 sleep 1
 verdict "resident memory after a redraw" "$(rss_mb)" 25 MB
 verdict "CPU waiting after a redraw" "$(cpu_percent)" 0.5 "% of a core"
+verdict "wake-ups a second waiting after a redraw" "$(wakeups_per_second)" 1 "a second"
 awk '/^VmHWM:/ { printf "(peak resident memory %.1f MB)\n", $2 / 1024 }' "/proc/$game_pid/status"
 xdotool type q
 xdotool key Escape

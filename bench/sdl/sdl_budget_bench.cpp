@@ -211,16 +211,16 @@ int main(int argc, char** argv) {
     std::printf("empty polls of the host: %.2f %% of a core, %ld polls in %.1f s\n",
                 100 * (CpuSeconds() - cpu) / (MsSince(t) / 1000), polls, MsSince(t) / 1000);
   }
-  // The same through the keyboard model, as the game polls.
+  // The same through the keyboard model, as the game polls after a run:
+  // from the second poll on it waits for the key.
   {
+    std::thread key = KeyAfter(seconds);
     const double cpu = CpuSeconds();
     const Clock::time_point t = Clock::now();
     long polls = 0;
-    while (MsSince(t) < seconds * 1000) {
-      models.keyboard.PollKey();
-      ++polls;
-    }
-    std::printf("PollKey without drawing: %.2f %% of a core, %ld polls in %.1f s\n",
+    while (models.keyboard.PollKey().empty()) ++polls;
+    key.join();
+    std::printf("PollKey without drawing: %.2f %% of a core, %ld empty polls in %.1f s\n",
                 100 * (CpuSeconds() - cpu) / (MsSince(t) / 1000), polls, MsSince(t) / 1000);
   }
   // A one-second pause per step, as a run paces itself.

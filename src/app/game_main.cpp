@@ -12,6 +12,7 @@
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/window_closed.h"
+#include "shell/contact_line.h"
 #include "shell/program.h"
 
 #ifndef TALERWERK_DATA_DIR
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     tw::SdlClock clock;
     tw::FilePager pager(files, models.screen, models.keyboard);
     tw::Game game{tw::Platform{models.screen, models.keyboard, models.speaker, clock, files, pager}};
+    const char* home = std::getenv("HOME");
+    game.RecordsDirectory = tw::DirectoryForPlayer(*records, home ? home : "");
     try {
       tw::RunProgram(game);
     } catch (const tw::WindowClosed&) {

@@ -1,6 +1,7 @@
 // talerwerk-session: the whole program headless, its keys from a script, its
 // screens written out where the script asks. Deterministic: every wait
 // advances a virtual clock at once.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "platform/platform_models.h"
 #include "platform/virtual/picture.h"
 #include "platform/window_closed.h"
+#include "shell/contact_line.h"
 #include "shell/program.h"
 #include "text/cp437.h"
 
@@ -144,6 +146,10 @@ int main(int argc, char** argv) {
   tw::DirectoryFiles files(dir);
   tw::FilePager pager(files, models.screen, models.keyboard);
   tw::Game game{tw::Platform{models.screen, models.keyboard, models.speaker, clock, files, pager}};
+  std::error_code noPath;
+  const std::filesystem::path records = std::filesystem::absolute(dir, noPath);
+  const char* home = std::getenv("HOME");
+  game.RecordsDirectory = tw::DirectoryForPlayer(noPath ? dir : records, home ? home : "");
 
   try {
     tw::RunProgram(game);

@@ -54,6 +54,8 @@ int main() {
   tw::WebClock clock;
   tw::FilePager pager(files, models.screen, models.keyboard);
   tw::Game game{tw::Platform{models.screen, models.keyboard, models.speaker, clock, files, pager}};
+  // The records live in the browser's storage: no directory to name.
+  game.RecordsDirectory.clear();
   tw::RunProgram(game);
   tw_web_game_ended();
   return 0;

@@ -43,6 +43,11 @@ struct Game {
   std::string ArchiveFileName;
   float ArchiveNumber = 0;
   std::string MenuKey;
+  // Where the records are, as the player may look for them; the line under
+  // the background text names it. Each program sets it to the directory it
+  // chose, home written as ~ (UTF-8). Empty where the records live in the
+  // browser's storage, which has no directory to name.
+  std::string RecordsDirectory;
   MusicState music;
   Platform platform;
   // Called after every step of a run, once its curves are drawn: the replay

@@ -28,6 +28,10 @@ namespace {
 
 // A silent tone: the speaker model's way of pausing without a sound.
 constexpr int kSilentHertz = 32000;
+// How long a warning's flash colour stays on screen: two frames of a display
+// that shows sixty a second. Set and at once set back, it would never be seen,
+// since a picture is shown only while the program waits.
+constexpr float kFlashTicks = static_cast<float>(kTicksPerSecond / 30);
 
 bool InPlay(const Game& game) { return game.run.ReplayMode == 0; }
 
@@ -73,11 +77,14 @@ void PrepareRun(Game& game) {
   InitRunState(game.state, game.run);
 }
 
-// The background flashes in `colour` and comes back, then a silent tick.
+// The background flashes in `colour` and comes back, then a silent tick. The
+// flash is held by a rest, a wait like any other: keys typed meanwhile go
+// into the buffer.
 void FlashWarning(Game& game, int colour) {
   Display& display = game.platform.display;
   display.SetColours(std::nullopt, colour);
   display.SetColours(std::nullopt, colour);
+  game.platform.speaker.Rest(kFlashTicks);
   display.SetColours(std::nullopt, ColourNumber(game.state.ChartBg));
   game.platform.speaker.Tone(kSilentHertz, 1);
 }

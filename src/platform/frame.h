@@ -22,7 +22,8 @@ struct Frame {
   std::array<Rgb, 16> palette{};
   // Changes whenever anything that is shown changes (pixels, palette, page, layout).
   std::uint64_t version = 0;
-  // The text cursor: where the next text goes, and the scan lines it covers.
+  // The text cursor: where the next text goes, and the scan lines it covers;
+  // drawn only while it is visible.
   bool cursorVisible = false;
   int cursorRow = 1, cursorColumn = 1;  // text cell, from 1
   int cursorFirstLine = 0, cursorLastLine = 0;

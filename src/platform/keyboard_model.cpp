@@ -54,7 +54,7 @@ KeyboardModel::KeyboardModel(Host& host, ScreenModel& screen) : host_(host), scr
 
 bool KeyboardModel::Collect(std::optional<double> until) {
   events_.clear();
-  host_.Wait(screen_.CurrentFrame(), until, events_);
+  host_.Wait(screen_.CurrentFrame(!until), until, events_);
   for (InputEvent& e : events_) {
     if (!e.key.empty() && buffer_.size() < kTypeAhead) buffer_.push_back(std::move(e.key));
   }
@@ -74,10 +74,14 @@ std::string KeyboardModel::WaitKey() {
 }
 
 std::string KeyboardModel::PollKey() {
-  // A loop that polls without drawing anything waits a little per poll
-  // instead of spinning; a loop that draws between its polls never waits.
-  const bool idle = idleSince_ && *idleSince_ == screen_.version();
-  Collect(host_.Now() + (idle ? kIdlePollTicks : 0));
+  // A loop that polls without drawing anything has nothing to do until a
+  // key comes: its poll waits for one without a deadline, so that an idle
+  // screen wakes nothing up. A loop that draws between its polls never waits.
+  if (PollingIdle()) {
+    Collect(std::nullopt);
+  } else {
+    Collect(host_.Now());
+  }
   if (buffer_.empty()) {
     idleSince_ = screen_.version();
     return {};

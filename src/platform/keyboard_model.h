@@ -20,9 +20,6 @@ class KeyboardModel final : public Keyboard {
  public:
   // A key pressed while the buffer is full is lost, as on the PC.
   static constexpr std::size_t kTypeAhead = 15;
-  // How long a poll waits when the program is only polling, drawing nothing
-  // between polls: a key ends it at once, and an idle loop costs no CPU.
-  static constexpr double kIdlePollTicks = 1;
 
   KeyboardModel(Host& host, ScreenModel& screen);
 

@@ -35,13 +35,16 @@ ScreenModel::Rect ScreenModel::DrawingArea() const {
 
 void ScreenModel::SetPixel(long long x, long long y, int colour) {
   if (!DrawingArea().Contains(x, y)) return;
-  Current().pixels[static_cast<std::size_t>(y * width() + x)] = static_cast<std::uint8_t>(colour);
+  Page& p = Current();
+  p.pixels[static_cast<std::size_t>(y * width() + x)] = static_cast<std::uint8_t>(colour);
+  p.graphics = true;
 }
 
 void ScreenModel::SetChartViewport() {
   viewport_ = true;
   Fill(DrawingArea());
   BlankText(Current());
+  Current().graphics = false;
   Changed();
 }
 

@@ -42,6 +42,7 @@ void ScreenModel::SwitchLayout(Layout layout, int page) {
     BlankText(p);
     p.row = 1;
     p.column = 1;
+    p.graphics = false;
   }
   Changed();
 }
@@ -91,6 +92,7 @@ void ScreenModel::ClearScreen() {
     p.column = 1;
   }
   BlankText(p);
+  p.graphics = false;
   Changed();
 }
 
@@ -165,7 +167,7 @@ void ScreenModel::SetInputCursor(bool on) {
   Changed();
 }
 
-Frame ScreenModel::CurrentFrame() const {
+Frame ScreenModel::CurrentFrame(bool waitsForKey) const {
   Frame f;
   f.width = width();
   f.height = height();
@@ -176,7 +178,7 @@ Frame ScreenModel::CurrentFrame() const {
   f.cellHeight = cellHeight();
   f.cursorRow = Current().row;
   f.cursorColumn = std::min(Current().column, columns());
-  f.cursorVisible = cursorVisible_ || inputCursor_;
+  f.cursorVisible = inputCursor_ || (cursorVisible_ && waitsForKey && !Current().graphics);
   if (cursorVisible_) {
     f.cursorFirstLine = cursorFirst_;
     f.cursorLastLine = cursorLast_;

@@ -39,8 +39,12 @@ class ScreenModel final : public Display {
   void SetCursorShape(bool visible, int first, int last) override;
 
   // The shown page as a backend presents it. The pixels stay valid until the
-  // next call that changes the layout.
-  Frame CurrentFrame() const;
+  // next call that changes the layout. The text cursor shows where the
+  // player types a line, and where the program waits for a key without a
+  // time limit (`waitsForKey`) on a page without graphics; never over a
+  // chart, whose pixels it would hide, and never in a timed wait, where it
+  // would only flicker.
+  Frame CurrentFrame(bool waitsForKey = false) const;
   std::uint64_t version() const { return version_; }
 
   // Line input shows the cursor even where the screen has switched it off.
@@ -71,6 +75,8 @@ class ScreenModel final : public Display {
     std::array<unsigned char, kRows * kMaxColumns> text{};
     int row = 1;
     int column = 1;
+    // A line or pixel was drawn since the page was last cleared.
+    bool graphics = false;
   };
   // A pixel rectangle, inclusive.
   struct Rect {

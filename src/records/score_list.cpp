@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "records/record_screen.h"
 #include "shell/message_catalogue.h"
+#include "shell/pager_words.h"
 #include "text/ascii.h"
 #include "text/number_forms.h"
 #include "text/numeric_value.h"
@@ -131,10 +132,10 @@ void ShowScoreList(Game& game) {
   Display& display = game.platform.display;
   display.ShowPage(0);
   display.SetColours(7, 0);
-  const auto listed = game.platform.files.FindIgnoringCase(kScoreFileName);
-  game.platform.pager.Page(listed.value_or(std::string(kListedName)), PagerWords{});
-
   const Language language = GameLanguage(game);
+  const auto listed = game.platform.files.FindIgnoringCase(kScoreFileName);
+  game.platform.pager.Page(listed.value_or(std::string(kListedName)), PagerWordsIn(language));
+
   display.WriteText(MessageCatalogue::text(Message::ScoreListHeader, language), true);
   display.WriteText(MessageCatalogue::text(Message::ScoreListHint, language), true);
   const std::string answer{TrimBlanks(game.platform.keyboard.ReadLine("", true))};

@@ -43,6 +43,16 @@ enum class Message : std::uint16_t {
   RecordFileUnreadable,  // the archive is there but cannot be read as one
   RecordFileNotWritten,  // the recording of a run could not write the file
   RecordFileBusy,        // another game kept the records for longer than a recording waits
+  // The pager's words: its prompt at the foot of a full screen, and what it
+  // says of a file it cannot show, the file's name following.
+  PagerMore,
+  PagerFileNotFound,
+  PagerFileUnreadable,
+  // Under a help or background text. The background names where the records
+  // are: a directory, which follows the text, or the browser's storage.
+  RecordsDirectoryLine,
+  RecordsInBrowserLine,
+  TextReturnLine,  // the way back to the menu, under both texts
 
   // The chart of a run.
   KeyLegend,  // the 79-character key line under the chart

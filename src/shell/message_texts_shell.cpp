@@ -1,5 +1,6 @@
 // Texts of the start-up screens, the main menu, the help and background
-// failure screen, the score list and the records' messages.
+// failure screen, the score list, the records' messages, the pager's words
+// and the lines under the help and background texts.
 // Each row gives the languages in the order D, E, F, A, Y, N, S.
 
 #include "shell/message_rows.h"
@@ -215,6 +216,54 @@ constexpr std::array<MessageRow, kMessageGroups.Size(kShellGroup)> kShellMessage
      " wurdt no troch in oar spul skreaun"_entry,
      " wordt nu door een ander spel geschreven"_entry,
      " wädt juust fon n uur Spil skrieuwen"_entry},
+    {Message::PagerMore,
+     "-- Weiter --"_entry,
+     "-- More --"_entry,
+     "-- Suite --"_entry,
+     "-- Wider --"_entry,
+     "-- Fierder --"_entry,
+     "-- Meer --"_entry,
+     "-- Fääre --"_entry},
+    {Message::PagerFileNotFound,
+     "Bestand nicht zu finden - "_entry,
+     "File not found - "_entry,
+     "Fichier introuvable - "_entry,
+     "Bestånd ai tu finen - "_entry,
+     "Bestân net te finen - "_entry,
+     "Bestand niet te vinden - "_entry,
+     "Bestand nit tou fienden - "_entry},
+    {Message::PagerFileUnreadable,
+     "Bestand nicht zu lesen - "_entry,
+     "Cannot read file - "_entry,
+     "Fichier illisible - "_entry,
+     "Bestånd ai tu leesen - "_entry,
+     "Bestân net te lêzen - "_entry,
+     "Bestand niet te lezen - "_entry,
+     "Bestand nit tou leesen - "_entry},
+    {Message::RecordsDirectoryLine,
+     "Ihre Dateien Score, NR und Plot * liegen in "_entry,
+     "Your files Score, NR and Plot * are in "_entry,
+     "Vos fichiers Score, NR et Plot * sont dans "_entry,
+     "Score, NR än Plot * san önj "_entry,
+     "Jo bestannen Score, NR en Plot * steane yn "_entry,
+     "Uw bestanden Score, NR en Plot * staan in "_entry,
+     "Score, NR un Plot * sunt in "_entry},
+    {Message::RecordsInBrowserLine,
+     "Ihre Dateien Score, NR und Plot * liegen in diesem Browser."_entry,
+     "Your files Score, NR and Plot * are kept in this browser."_entry,
+     "Vos fichiers Score, NR et Plot * sont gardés dans ce navigateur."_entry,
+     "Score, NR än Plot * san önj e browser."_entry,
+     "Jo bestannen Score, NR en Plot * steane yn 'e browser."_entry,
+     "Uw bestanden Score, NR en Plot * staan in deze browser."_entry,
+     "Score, NR un Plot * sunt in dän Browser."_entry},
+    {Message::TextReturnLine,
+     "Bitte ENTER drücken, um zum Hauptmenü zurückzukehren."_entry,
+     "Press ENTER to return to the main menu."_entry,
+     "Pressez ENTRÉE pour retourner au menu principal."_entry,
+     "Drük ENTER in, am wi eefter e menü tu gungen."_entry,
+     "Triuw ENTER yn om werom te gean nei it haadmenu."_entry,
+     "Druk op ENTER om naar het hoofdmenu terug te keren."_entry,
+     "Druk ap ENTER, um wier ätter dät Menü tou gungen."_entry},
 }};
 
 static_assert(FollowsEntryOrder(kShellMessages, kMessageGroups.Begin(kShellGroup)));

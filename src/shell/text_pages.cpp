@@ -8,21 +8,30 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
+#include "shell/contact_line.h"
 #include "shell/language.h"
 #include "shell/message_catalogue.h"
+#include "shell/pager_words.h"
 #include "shell/shell_screen.h"
 #include "shell/text_signature.h"
 
 namespace tw {
 namespace {
 
-void ShowPassedText(Game& game, TextKind kind, std::string_view name) {
+constexpr int kTextColumns = 80;
+
+void ShowPassedText(Game& game, TextKind kind, Language language, std::string_view name) {
   Display& display = game.platform.display;
   display.ShowPage(0);
-  display.SetTextColumns(80);
+  display.SetTextColumns(kTextColumns);
   display.SetColours(7, 0);
-  game.platform.pager.Page(name, PagerWords{});
-  if (kind == TextKind::Background) display.WriteText(kContactLine, true);
+  game.platform.pager.Page(name, PagerWordsIn(language));
+  // The way back is written here, not in the files, so that it stands last,
+  // under the line that says where the records are.
+  display.WriteText({}, true);
+  if (kind == TextKind::Background)
+    display.WriteText(ContactLine(language, game.RecordsDirectory, kTextColumns), true);
+  display.WriteText(MessageCatalogue::text(Message::TextReturnLine, language), true);
   game.platform.keyboard.ReadLine("", true);
 }
 
@@ -48,7 +57,7 @@ void ShowText(Game& game, TextKind kind) {
   const std::string_view name = TextFileName(kind, language);
   // Checked afresh every time: a file replaced while the game runs is judged anew.
   if (PassesSignatureCheck(game.platform.files, name, TextSignature(kind, language))) {
-    ShowPassedText(game, kind, name);
+    ShowPassedText(game, kind, language, name);
   } else {
     ShowFailure(game, kind, language);
   }

@@ -17,23 +17,23 @@ using namespace std::string_view_literals;
 // computed from the files in data/ by tools/textsig, and a test computes
 // them again, so that an edited text cannot ship with a stale signature.
 constexpr std::array<TextFile, kLanguageCount> kHelpFiles = {{
-    {"talhelpd.dos", "znrUHc d "sv},
-    {"talhelpe.dos", " t dl eta"sv},
-    {"talhelpf.dos", "u\x82u\x0d  uno"sv},
-    {"talhelfa.dos", "\x84iauaeiD\x0d"sv},
-    {"talhelfy.dos", "enmd\x88T js"sv},
-    {"talhelpn.dos", "epa dgmio"sv},
-    {"talhelps.dos", " If\x0aIE.u "sv},
+    {"talhelpd.dos", "R i  mTnz"sv},
+    {"talhelpe.dos", "roTa1do%g"sv},
+    {"talhelpf.dos", "he\x82 r aeg"sv},
+    {"talhelfa.dos", "el i%t\x84" "d\x22"sv},
+    {"talhelfy.dos", "re h  n% "sv},
+    {"talhelpn.dos", "al\x0asawoae"sv},
+    {"talhelps.dos", "n i em n "sv},
 }};
 
 constexpr std::array<TextFile, kLanguageCount> kBackgroundFiles = {{
-    {"talbackd.dos", "Esnzstue "sv},
-    {"talbacke.dos", "tlaca esC"sv},
-    {"talbackf.dos", "Tod sa.rv"sv},
-    {"talbacfa.dos", "prrrpel\x81\x0a"sv},
-    {"talbacfy.dos", " ek r o,I"sv},
-    {"talbackn.dos", "Vs rone H"sv},
-    {"talbacks.dos", "tuuug u \x0a"sv},
+    {"talbackd.dos", "ru bHafk\x0d"sv},
+    {"talbacke.dos", "ih \x0asueey"sv},
+    {"talbackf.dos", "pnb  inlS"sv},
+    {"talbacfa.dos", "O dn\x81 )tn"sv},
+    {"talbacfy.dos", "Asanr\x0d" "e \x0a"sv},
+    {"talbackn.dos", "Ogsir\x0a mn"sv},
+    {"talbacks.dos", "wst tna A"sv},
 }};
 
 const TextFile& File(TextKind kind, Language language) {

@@ -10,6 +10,7 @@
 
 #include "core/level_start.h"
 #include "core/model_step.h"
+#include "platform/ega_palette.h"
 #include "platform/window_closed.h"
 #include "records/plot_archive.h"
 #include "tests/support/chart_pages.h"
@@ -207,6 +208,118 @@ TEST_F(RunLoopTest, YearMarksTickElevenTimesInMusicAndToneSettings) {
     EXPECT_EQ(Tones(200), 11);
     EXPECT_EQ(Tones(2000), 11);
   }
+}
+
+// The steps whose average poverty warns, worked out from the model alone for
+// a level-1 run without a lever key: yellow after year 8.5 above 20 %, red
+// after year 9.5 above 10 %.
+struct WarningSteps {
+  std::vector<int> yellow, red;
+};
+WarningSteps ExpectedWarnings() {
+  GameState state;
+  RunState run;
+  run.Level = 1;
+  InitRunState(state, run);
+  NoCurves none;
+  WarningSteps steps;
+  double sum = 0;
+  for (int x = kFirstStepX; x <= kLastStepX; ++x) {
+    SetStep(run, x);
+    run.StepKey = "F";
+    ModelStep(state, run, none);
+    if (run.Years <= 8) continue;
+    sum = static_cast<float>(sum + state.Poverty);
+    const double average = static_cast<float>(sum / (x - 488));
+    if (run.Years > 8.5f && average > 20) steps.yellow.push_back(x);
+    if (run.Years > 9.5f && average > 10) steps.red.push_back(x);
+  }
+  return steps;
+}
+
+TEST_F(RunLoopTest, EachWarningShowsItsFlashForTwoDisplayFramesThenTheChartBackground) {
+  const WarningSteps expected = ExpectedWarnings();
+  // The run the steps are worked out for warns in both colours from the
+  // first step each may: 517 (after year 8.5) and 573 (after year 9.5).
+  ASSERT_FALSE(expected.yellow.empty());
+  ASSERT_FALSE(expected.red.empty());
+  EXPECT_EQ(expected.yellow.front(), 517);
+  EXPECT_EQ(expected.red.front(), 573);
+
+  for (const float mode : {1.0f, 2.0f, 4.0f}) {
+    SCOPED_TRACE(mode);
+    game.state.SoundMode = mode;
+    ended_ = false;
+    const Rgb yellow = BackgroundColour(Layout::Wide, 14), red = BackgroundColour(Layout::Wide, 12);
+    const Rgb chart = BackgroundColour(Layout::Wide, 0);
+    struct Wait {
+      int step;
+      Rgb bg;
+      double from, until;
+    };
+    std::vector<Wait> waits;
+    host.WatchWaits([&](const Frame& frame, std::optional<double> until) {
+      waits.push_back({static_cast<int>(game.run.StepX), frame.palette[0], host.Now(), until.value_or(-1)});
+    });
+    Push(Repeat("F", kSteps));
+    Push(" ");
+    Push("q");
+    PlayUntilScriptEnds();
+    host.WatchWaits(nullptr);
+    EXPECT_TRUE(Returned());
+    // A flash is the waits in a row that show its colour (a key that comes
+    // meanwhile ends one wait, and the rest of the flash is another), 1/30 s
+    // in all; the wait after them shows the chart's background again.
+    WarningSteps shown;
+    for (std::size_t i = 0; i < waits.size();) {
+      const Rgb bg = waits[i].bg;
+      if (bg != yellow && bg != red) {
+        ++i;
+        continue;
+      }
+      const std::size_t first = i;
+      while (i < waits.size() && waits[i].bg == bg) ++i;
+      (bg == yellow ? shown.yellow : shown.red).push_back(waits[first].step);
+      EXPECT_NEAR(waits[i - 1].until - waits[first].from, 18.2 / 30, 1e-6) << waits[first].step;
+      ASSERT_LT(i, waits.size());
+      EXPECT_EQ(waits[i].bg, chart) << waits[first].step;
+    }
+    // Without sound effects, no warning at all.
+    const bool warns = mode != 1.0f;
+    EXPECT_EQ(shown.yellow, warns ? expected.yellow : std::vector<int>{});
+    EXPECT_EQ(shown.red, warns ? expected.red : std::vector<int>{});
+  }
+}
+
+TEST_F(RunLoopTest, TheCursorShowsNeitherOnTheChartNorInATimedWaitOnlyAtTheReview) {
+  // As the main menu leaves it.
+  screen.SetCursorShape(true, 4, 4);
+  struct Wait {
+    bool cursor, timed;
+    int page;
+  };
+  std::vector<Wait> waits;
+  host.WatchWaits([&](const Frame& frame, std::optional<double> until) {
+    waits.push_back({frame.cursorVisible, until.has_value(), screen.shownPage()});
+  });
+  Push(Repeat("F", kSteps));
+  // Keys that come only once the program waits for them without a time limit.
+  host.PushKeyAt(1e6, " ");
+  host.PushKeyAt(2e6, "q");
+  PlayUntilScriptEnds();
+  ASSERT_TRUE(Returned());
+  int review = 0, afterRun = 0;
+  for (const Wait& w : waits) {
+    if (!w.timed && w.page == 0) {
+      EXPECT_TRUE(w.cursor);  // the review waits for its key on a page of text
+      ++review;
+      continue;
+    }
+    EXPECT_FALSE(w.cursor);
+    if (!w.timed) ++afterRun;
+  }
+  EXPECT_EQ(review, 1);
+  EXPECT_GE(afterRun, 1);  // the finished chart waits for the after-run key
 }
 
 // Plays the office run, records it as Plot 1, and loads it for a redraw.

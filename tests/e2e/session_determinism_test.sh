@@ -36,7 +36,7 @@ script=$work/script
   # pass at the review, which waits for a key.
   echo "type 4"
   echo "key enter"
-  echo "none 5000"
+  echo "none 6000"
   echo "dump review"
   echo "key enter"
   echo "idle"

@@ -2,6 +2,8 @@
 # Level 1 played without a lever key (F in every step): the player misses
 # the limits of both periods, goes on as an observer, the review finds
 # popular risings, and nothing is recorded; the after-run keys still work.
+# The average poverty warns from year 8.5 on: each warning's flash is a read
+# point, and a dump there shows the flash background.
 #   session_out_of_office_test.sh TALERWERK_SESSION
 set -u
 session=$1
@@ -14,7 +16,30 @@ script=$work/fast.script
   echo "type Bo"
   echo "key enter"
   echo "type 1"
-  play_to_review "$fast"
+  echo "type ${fast:0:225}"
+  echo "dump judgement1"
+  echo "type ${fast:225:224}"
+  echo "dump judgement2"
+  # Keys up to step 516; from step 517, the first that may warn, no key: a
+  # step's read points are then its poll, its pause, each warning's flash
+  # and the silent tick after it.
+  echo "type ${fast:449:28}"
+  echo "none 2"
+  echo "dump flash517"
+  # The rest of step 517 and 55 steps of four read points each, then the
+  # poll and pause of step 573, the first that may warn in red too.
+  echo "none 224"
+  echo "dump flash573_yellow"
+  echo "none 2"
+  echo "dump flash573_red"
+  echo "none 1"
+  echo "dump after_flashes"
+  echo "type ${fast:534}"
+  echo "idle"
+  echo "dump review"
+  echo "key enter"
+  echo "idle"
+  echo "dump played"
   # ENTER shows the review again; R then restarts the level and Q leaves it.
   echo "key enter"
   echo "idle"
@@ -53,6 +78,14 @@ expect_row "$out/review.txt" 16 "     Imagine: during the last two years 55 % of
 expect_row "$out/review.txt" 18 "                       Popular risings marked this period"
 expect_row "$out/review.txt" 20 ""
 cmp -s "$out/review.txt" "$out/review_again.txt" || fail "ENTER after the run shows the same review"
+
+# The background of each dump at pixel (0, 0), which nothing draws on.
+background() { convert "$1" -format '%[hex:p{0,0}]' info:; }
+for c in "flash517 AAAA55" "flash573_yellow AAAA55" "flash573_red AA0055" "after_flashes 000000" "played 000000"; do
+  set -- $c
+  [ "$(background "$out/$1.png")" = "$2" ] || fail "$1 shows the background $2, not $(background "$out/$1.png")"
+done
+expect_row "$out/flash517.txt" 4 "                                    Observer"
 
 expect_row "$out/played.txt" 4 "                                    Observer"
 expect_row "$out/played.txt" 8 "                                                            SCORE 130"

@@ -1,5 +1,8 @@
 #include "tests/platform/platform_fixture.h"
 
+#include <functional>
+#include <optional>
+
 namespace tw::testing {
 namespace {
 
@@ -41,14 +44,31 @@ TEST_F(KeyboardTest, APollingLoopThatDrawsNeverWaits) {
   EXPECT_EQ(host.Now(), 0);
 }
 
-TEST_F(KeyboardTest, AnIdlePollingLoopWaitsForItsKeyWithoutSpinning) {
+TEST_F(KeyboardTest, AnIdlePollingLoopWaitsForItsKeyWithoutADeadline) {
   host.PushKeyAt(50, "r");
+  std::vector<std::optional<double>> deadlines;
+  host.WatchWaits([&](const Frame&, std::optional<double> until) { deadlines.push_back(until); });
   int polls = 0;
   std::string key;
   while ((key = keyboard.PollKey()).empty()) ++polls;
   EXPECT_EQ(key, "r");
-  EXPECT_LE(polls, 52);
   EXPECT_EQ(host.Now(), 50);
+  // The first poll only looks; nothing was drawn since it found nothing, so
+  // the next one waits for the key however long it takes.
+  EXPECT_EQ(polls, 1);
+  EXPECT_EQ(deadlines, (std::vector<std::optional<double>>{0.0, std::nullopt}));
+  // Something drawn, a tone or a pause after a poll that found nothing: the
+  // next poll only looks again.
+  EXPECT_EQ(keyboard.PollKey(), "");
+  for (const auto& between : std::vector<std::function<void()>>{[&] { screen.PlotPixel(1, 1, 3); },
+                                                                 [&] { speaker.Tone(440, 1); },
+                                                                 [&] { keyboard.PauseOrKey(1); }}) {
+    between();
+    deadlines.clear();
+    EXPECT_EQ(keyboard.PollKey(), "");
+    ASSERT_FALSE(deadlines.empty());
+    EXPECT_EQ(deadlines.back(), host.Now());
+  }
 }
 
 TEST_F(KeyboardTest, TheSixteenthKeyTypedAheadIsLost) {
@@ -241,10 +261,43 @@ TEST_F(KeyboardTest, ALineHoldsAtMost255CharactersAndRow25OnlyItsOwnRow) {
   EXPECT_EQ(Row(25), std::string(74, ' ') + "abcdeZ");
 }
 
+TEST_F(KeyboardTest, EachWaitShowsTheCursorOnlyWhenItWaitsForTheKeyOfAPageOfText) {
+  std::vector<bool> shown;
+  host.WatchWaits([&](const Frame& frame, std::optional<double>) { shown.push_back(frame.cursorVisible); });
+  const auto cursorAt = [&](auto&& wait) {
+    shown.clear();
+    wait();
+    return shown;
+  };
+  using Shown = std::vector<bool>;
+  screen.ShowPage(0);
+  screen.SetCursorShape(true, 12, 13);
+  host.PushKeyAt(10, "a");
+  EXPECT_EQ(cursorAt([&] { keyboard.WaitKey(); }), Shown{true});
+  EXPECT_EQ(cursorAt([&] { keyboard.PauseOrKey(1); }), Shown{false});
+  EXPECT_EQ(cursorAt([&] { speaker.Tone(440, 1); }), Shown{false});
+  host.PushKeyAt(100, "b");
+  // The first poll only looks; the next one waits for the key.
+  EXPECT_EQ(cursorAt([&] {
+              keyboard.PollKey();
+              keyboard.PollKey();
+            }),
+            (Shown{false, true}));
+  host.PushKeys("x\r");
+  EXPECT_EQ(cursorAt([&] { keyboard.ReadLine("", true); }), (Shown{true, true}));
+
+  // Over a chart the cursor shows only where a line is typed.
+  screen.ShowPage(1);
+  screen.PlotPixel(3, 3, 14);
+  host.PushKeys("yz\r");
+  EXPECT_EQ(cursorAt([&] { keyboard.WaitKey(); }), Shown{false});
+  EXPECT_EQ(cursorAt([&] { keyboard.ReadLine("", true); }), (Shown{true, true}));
+}
+
 TEST_F(KeyboardTest, LineInputShowsTheCursorOnlyWhileItReads) {
   host.PushKeys("x");
   EXPECT_THROW(keyboard.ReadLine("", true), ScriptEnded);
-  EXPECT_FALSE(screen.CurrentFrame().cursorVisible);
+  EXPECT_FALSE(screen.CurrentFrame(true).cursorVisible);
 }
 
 }  // namespace

@@ -503,7 +503,7 @@ TEST_F(ScreenTest, TheFrameVersionChangesWithEverythingShown) {
 TEST_F(ScreenTest, TheFrameCarriesTheCursor) {
   screen.SetCursorShape(true, 4, 4);
   screen.MoveCursor(16, 12);
-  Frame f = screen.CurrentFrame();
+  Frame f = screen.CurrentFrame(true);
   EXPECT_TRUE(f.cursorVisible);
   EXPECT_EQ(f.cursorRow, 16);
   EXPECT_EQ(f.cursorColumn, 12);
@@ -511,7 +511,60 @@ TEST_F(ScreenTest, TheFrameCarriesTheCursor) {
   EXPECT_EQ(f.cursorLastLine, 4);
   EXPECT_EQ(f.cellHeight, 8);
   screen.SetCursorShape(false, 0, 0);
-  EXPECT_FALSE(screen.CurrentFrame().cursorVisible);
+  EXPECT_FALSE(screen.CurrentFrame(true).cursorVisible);
+}
+
+TEST_F(ScreenTest, TheCursorShowsOnlyOnTextWhileTheProgramWaitsForAKeyOrALine) {
+  struct Case {
+    const char* what;
+    bool shape;        // switched on by SetCursorShape
+    bool line;         // a line is read
+    bool graphics;     // a line or pixel on the shown page
+    bool waitsForKey;  // without a time limit
+    bool shows;
+  };
+  const Case cases[] = {
+      {"a menu waiting for its key", true, false, false, true, true},
+      {"a timed wait on text", true, false, false, false, false},
+      {"a chart waiting for its key", true, false, true, true, false},
+      {"a chart in a timed wait", true, false, true, false, false},
+      {"switched off", false, false, false, true, false},
+      {"a line typed on text", false, true, false, true, true},
+      {"a line typed over a chart", true, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenModel s;
+    s.ShowPage(1);
+    s.SetCursorShape(c.shape, 4, 4);
+    s.SetInputCursor(c.line);
+    if (c.graphics) s.DrawLine(10, 10, 20, 10, 7, false);
+    EXPECT_EQ(s.CurrentFrame(c.waitsForKey).cursorVisible, c.shows);
+  }
+}
+
+TEST_F(ScreenTest, APageHoldsGraphicsUntilItIsCleared) {
+  screen.SetCursorShape(true, 4, 4);
+  screen.ShowPage(1);
+  screen.PlotPixel(5, 5, 3);
+  EXPECT_FALSE(screen.CurrentFrame(true).cursorVisible);
+  // Page 0 has its own pixels: text only.
+  screen.ShowPage(0);
+  EXPECT_TRUE(screen.CurrentFrame(true).cursorVisible);
+  screen.ShowPage(1);
+  screen.SetChartViewport();
+  EXPECT_TRUE(screen.CurrentFrame(true).cursorVisible);
+  screen.DrawLine(1, 1, 1, 30, std::nullopt, true);
+  EXPECT_FALSE(screen.CurrentFrame(true).cursorVisible);
+  // A dialog clears the viewport of a page that a chart was on.
+  screen.ClearScreen();
+  EXPECT_TRUE(screen.CurrentFrame(true).cursorVisible);
+  // A pixel outside the drawing area draws nothing.
+  screen.PlotPixel(-5, -5, 3);
+  EXPECT_TRUE(screen.CurrentFrame(true).cursorVisible);
+  screen.PlotPixel(5, 5, 3);
+  screen.SetTextColumns(40);
+  EXPECT_TRUE(screen.CurrentFrame(true).cursorVisible);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(VirtualHostTest, AProgramPollingForEverAtAStandingClockIsEnded) {
 
 TEST_F(VirtualHostTest, EachWaitShowsTheFrameOnceItChanged) {
   keyboard.PollKey();
-  keyboard.PollKey();
+  keyboard.PauseOrKey(1);
   EXPECT_EQ(host.framesShown(), 1u);
   screen.WriteText("x", false);
   keyboard.PauseOrKey(1);

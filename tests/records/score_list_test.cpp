@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window_closed.h"
 #include "tests/support/game_fixture.h"
 #include "text/cp437.h"
 #include "text/numeric_value.h"
@@ -167,15 +168,24 @@ TEST_F(ScoreListTest, TheListStandsAboveTheHeaderTheHintAndTheAnswer) {
   EXPECT_EQ(screen.cursorRow(), 4);
   EXPECT_EQ(screen.cursorColumn(), 2);
 
-  // A missing list is reported by the pager; the rest follows as usual.
+  // A missing list is reported by the pager in the player's language; the
+  // rest follows as usual.
   files.files.clear();
   game.state.Language = "D";
   screen.ClearScreen();
   host.PushKeys("\r");
   ShowScoreList(game);
-  EXPECT_EQ(Row(1), "File not found - score");
+  EXPECT_EQ(Row(1), "Bestand nicht zu finden - score");
   EXPECT_EQ(Row(2), " Name      Datum    Zeit Stufe Stand Nr");
   EXPECT_EQ(Row(3), Utf8ToCp437("Um ältere Graphiken zu zeigen, bitte tipp Nr und ↵ENTER."));
+
+  // A list longer than a screen waits under the pager's prompt, in the
+  // player's language too.
+  for (int i = 0; i < 30; ++i) files.files["Score"] += "TEAM     06-15-1994 14:03  2    345  12 \r\n";
+  game.state.Language = "F";
+  screen.ClearScreen();
+  EXPECT_THROW(ShowScoreList(game), WindowClosed);
+  EXPECT_EQ(Row(25), "-- Suite --");
 }
 
 TEST_F(ScoreListTest, ANumberAbove0AndBelow100AsksForThatArchive) {

@@ -10,7 +10,9 @@
 
 #include "platform/directory_files.h"
 #include "platform/pager.h"
+#include "shell/contact_line.h"
 #include "shell/language.h"
+#include "shell/message_catalogue.h"
 #include "shell/main_menu.h"
 #include "shell/text_signature.h"
 #include "tests/shell/shell_fixture.h"
@@ -113,47 +115,61 @@ TEST_F(TextPagesTest, TheBellRingsWhateverTheSoundSetting) {
 }
 
 TEST_F(TextPagesTest, AShippedTextIsPagedInLightGreyOnBlack) {
-  struct Case {
-    const char* name;
-    void (*show)(Game&);
-    bool contactLine;
-  };
-  const Case cases[] = {
-      {"talhelpe.dos", ShowHelpText, false},
-      {"talbacke.dos", ShowBackgroundText, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string content = Ship(c.name);
-    const auto rows = PagerRows(content, 80);
-    ASSERT_GT(rows.size(), 24u);
+  const std::string content = Ship("talhelpe.dos");
+  const auto rows = PagerRows(content, 80);
+  ASSERT_GT(rows.size(), 24u);
+  // The first screenful, waiting for the player.
+  OnTheMenu("E");
+  EXPECT_FALSE(Returns([&] { ShowHelpText(game); }));
+  EXPECT_EQ(screen.layout(), Layout::Wide);
+  EXPECT_EQ(screen.shownPage(), 0);
+  EXPECT_EQ(screen.foreground(), 7);
+  EXPECT_EQ(screen.background(), 0);
+  EXPECT_EQ(Row(1), rows[0]);
+  EXPECT_EQ(Row(25), "-- More --");
+}
 
-    // The first screenful, waiting for the player.
-    OnTheMenu("E");
-    EXPECT_FALSE(Returns([&] { c.show(game); }));
-    EXPECT_EQ(screen.layout(), Layout::Wide);
-    EXPECT_EQ(screen.shownPage(), 0);
-    EXPECT_EQ(screen.foreground(), 7);
-    EXPECT_EQ(screen.background(), 0);
-    EXPECT_EQ(screen.TextRow(1).substr(0, rows[0].size()), rows[0]);
-    EXPECT_EQ(Row(25), PagerWords{}.more);
+// Every shipped text to its end, in its own language: the pager speaks that
+// language, and under the text stand an empty row, where the records are
+// (background only) and the way back; the line typed after them leads back.
+// The last screenful stays in view above them, so no row scrolls off unread.
+TEST_F(TextPagesTest, UnderEveryShippedTextStandWhereTheRecordsAreAndTheWayBack) {
+  game.RecordsDirectory = "~/.local/share/talerwerk";
+  for (const TextKind kind : {TextKind::Help, TextKind::Background}) {
+    for (const Language language : kLanguages) {
+      const std::string name(TextFileName(kind, language));
+      SCOPED_TRACE(name);
+      const std::string content = Ship(name);
+      const auto rows = PagerRows(content, 80);
+      ASSERT_GT(rows.size(), 24u);
+      OnTheMenu(std::string(1, LanguageLetter(language)));
+      EXPECT_FALSE(Returns([&] { kind == TextKind::Help ? ShowHelpText(game) : ShowBackgroundText(game); }));
+      EXPECT_EQ(Row(25), MessageCatalogue::text(Message::PagerMore, language));
 
-    // To the end: the background text's contact line stands under the last
-    // row of the text, and the line typed after it leads back.
-    OnTheMenu("E");
-    ReadToTheEnd(content);
-    ASSERT_TRUE(Returns([&] { c.show(game); }));
-    EXPECT_EQ(host.keysLeft(), 0u);
-    EXPECT_EQ(Bells(), 0);
-    int last = 24;
-    while (last > 1 && Row(last).find_first_not_of(' ') == std::string::npos) --last;
-    if (c.contactLine) {
-      EXPECT_EQ(Row(last), kContactLine);
-      --last;
+      OnTheMenu(std::string(1, LanguageLetter(language)));
+      const std::size_t last = rows.size() - 1;
+      for (std::size_t more = 0; more < last / 24; ++more) host.PushKey(" ");
+      host.PushKeys("ok\r");
+      ASSERT_TRUE(Returns([&] { kind == TextKind::Help ? ShowHelpText(game) : ShowBackgroundText(game); }));
+      EXPECT_EQ(host.keysLeft(), 0u);
+      int row = 24;
+      while (row > 1 && Row(row).empty()) --row;
+      EXPECT_EQ(Row(row), "ok");
+      EXPECT_EQ(Row(--row), MessageCatalogue::text(Message::TextReturnLine, language));
+      if (kind == TextKind::Background) {
+        EXPECT_EQ(Row(--row), ContactLine(language, game.RecordsDirectory, 80));
+      }
+      EXPECT_EQ(Row(--row), "");
+      // From the last row of the text up to the first of its last screenful.
+      for (std::size_t i = last, above = 1;; --i, ++above) {
+        const int textRow = row - static_cast<int>(above);
+        ASSERT_GE(textRow, 1) << "row " << i + 1 << " of the text scrolled off before it was read";
+        std::string shipped = rows[i];
+        while (!shipped.empty() && shipped.back() == ' ') shipped.pop_back();
+        EXPECT_EQ(Row(textRow), shipped);
+        if (i == last - last % 24) break;
+      }
     }
-    std::string lastRow = rows.back();
-    while (!lastRow.empty() && lastRow.back() == ' ') lastRow.pop_back();
-    EXPECT_EQ(Row(last), lastRow);
   }
 }
 

@@ -7,7 +7,9 @@
 //   the page's load event, to the first picture on the canvas, against
 //   300 ms after the page is loaded (the median of a few fresh loads);
 // - idle: the CPU time of the renderer processes while the game waits at
-//   its main menu, as a share of one core, against 0.5 %.
+//   its main menu and after a run, as a share of one core, against 0.5 %,
+//   and how often the program wakes up there (its waits a second), against
+//   less than once a second: nothing changes until a key comes.
 import { execFileSync } from "node:child_process";
 import { readFileSync, readdirSync } from "node:fs";
 import path from "node:path";
@@ -22,8 +24,9 @@ const kLoads = 5;
 
 const site = setting("TW_WEB_SITE");
 const figures = [];
+const kDigits = { "%": 3, "a second": 1 };
 const report = (what, value, budget, unit) =>
-  figures.push(`${what}: ${value.toFixed(unit === "%" ? 3 : 0)} ${unit} (budget ${budget} ${unit})`);
+  figures.push(`${what}: ${value.toFixed(kDigits[unit] ?? 0)} ${unit} (budget ${budget} ${unit})`);
 
 // --- Download ---
 let total = 0;
@@ -124,21 +127,33 @@ try {
   report("first picture after the page is loaded", median(fromLoad), 300, "ms");
   report("first picture after the navigation starts", median(fromStart), 300, "ms");
 
-  // --- Idle at the main menu ---
+  // --- Idle at the main menu and after a run ---
   const idle = await openBrowser();
   try {
     const game = new GamePage(await idle.context.newPage());
     await game.open(server.url);
-    await game.press("e", "A", "d", "a", "Enter");
-    await new Promise((resolve) => setTimeout(resolve, kIdleSettleMs));
     const pids = renderers(browserProcess(idle.profile));
     const clockTicks = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
-    const before = cpuTicks(pids);
-    const started = Date.now();
-    await new Promise((resolve) => setTimeout(resolve, kIdleMeasureMs));
-    const used = (cpuTicks(pids) - before) / clockTicks;
-    const elapsed = (Date.now() - started) / 1000;
-    report(`idle at the menu, renderer processes (${pids.length})`, (100 * used) / elapsed, 0.5, "%");
+    // The renderers' CPU and the program's waits (each one a wake-up once it ends) while nothing happens.
+    const measureIdle = async (where) => {
+      await new Promise((resolve) => setTimeout(resolve, kIdleSettleMs));
+      const before = cpuTicks(pids);
+      const waitsBefore = await game.page.evaluate(() => Module.twHost.waits);
+      const started = Date.now();
+      await new Promise((resolve) => setTimeout(resolve, kIdleMeasureMs));
+      const used = (cpuTicks(pids) - before) / clockTicks;
+      const waits = (await game.page.evaluate(() => Module.twHost.waits)) - waitsBefore;
+      const elapsed = (Date.now() - started) / 1000;
+      report(`idle ${where}, renderer processes (${pids.length})`, (100 * used) / elapsed, 0.5, "%");
+      report(`wake-ups of the program ${where}`, waits / elapsed, 1, "a second");
+    };
+    await game.press("e", "A", "d", "a", "Enter");
+    await measureIdle("at the menu");
+    // Level 1 with every pause ended at once; ENTER closes the review and
+    // leaves the finished chart, where the after-run keys are polled for.
+    await game.playRun("1", []);
+    await game.press("Enter");
+    await measureIdle("after a run");
   } finally {
     await idle.close();
   }

@@ -15,10 +15,10 @@ ScreenRect DestinationRect(int windowWidth, int windowHeight) {
 }
 
 WindowSize DefaultWindowSize(int usableWidth, int usableHeight) {
-  const long long maxW = static_cast<long long>(usableWidth) * 9 / 10;
-  const long long maxH = static_cast<long long>(usableHeight) * 9 / 10;
+  const long long maxW = usableWidth;
+  const long long maxH = static_cast<long long>(usableHeight) - kTitleBarAllowance;
   WindowSize best{640, 480};
-  for (long long w = 960; w <= maxW && w * 3 / 4 <= maxH; w += 320)
+  for (long long w = 1280; w <= maxW && w * 3 / 4 <= maxH; w += 640)
     best = {static_cast<int>(w), static_cast<int>(w * 3 / 4)};
   return best;
 }

@@ -22,9 +22,14 @@ struct WindowSize {
 ScreenRect DestinationRect(int windowWidth, int windowHeight);
 
 // The window's first size: the largest 4:3 size whose width is a whole
-// multiple of 320 (so that both layouts scale by whole numbers across) and
-// that fits into nine tenths of the usable screen; 640 × 480 at the least.
+// multiple of 640 (so that both layouts, 640 and 320 pixels wide, scale by
+// whole numbers across and every column stays crisp) and that fits into the
+// usable area of the desktop with room for a title bar; 640 × 480 at the
+// least. 1280 × 960 on a screen of 1080 lines.
 WindowSize DefaultWindowSize(int usableWidth, int usableHeight);
+
+// The height that DefaultWindowSize leaves for the window manager's frame.
+inline constexpr int kTitleBarAllowance = 32;
 
 // One destination pixel along one axis: the source pixel it shows, and the
 // share (in 256ths) that the next source pixel has in it.

@@ -9,6 +9,7 @@
 
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/screen_geometry.h"
+#include "platform/sdl/window_system_size.h"
 #include "platform/speaker.h"
 #include "platform/window_closed.h"
 
@@ -108,14 +109,19 @@ bool SdlHost::Show(const Frame& frame, bool poll) {
     canvas = shadow_;
   }
   const ChannelShifts shifts = direct ? *direct : ChannelShifts{};
+  // The picture goes into the pixels that the window really has: a surface
+  // of the size SDL believes may be larger than the window, and the window
+  // shows only its top left.
+  const WindowSize shown = WindowSystemSize(window_).value_or(WindowSize{canvas->w, canvas->h});
+  const int width = std::min(canvas->w, shown.w), height = std::min(canvas->h, shown.h);
   if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return false;
-  const PixelTarget target{static_cast<std::uint32_t*>(canvas->pixels), canvas->w, canvas->h,
-                           canvas->pitch / 4, shifts};
+  const PixelTarget target{static_cast<std::uint32_t*>(canvas->pixels), width, height, canvas->pitch / 4,
+                           shifts};
   const std::vector<RowSpan> spans = composer_.Compose(frame, target, surfaceStale_);
   if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
 
   std::vector<SDL_Rect> rects;
-  for (const RowSpan& span : spans) rects.push_back({0, span.first, canvas->w, span.count});
+  for (const RowSpan& span : spans) rects.push_back({0, span.first, width, span.count});
   if (canvas != surface) {
     for (SDL_Rect rect : rects) SDL_BlitSurface(canvas, &rect, surface, &rect);
   }
@@ -135,8 +141,18 @@ bool SdlHost::Show(const Frame& frame, bool poll) {
 
 void SdlHost::ToggleFullscreen() {
   fullscreen_ = !fullscreen_;
+  if (fullscreen_) windowedSize_ = WindowSystemSize(window_);
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+  if (!fullscreen_ && windowedSize_) {
+    // Without a window manager the window never left its size, yet SDL
+    // took it for the screen's and waits for a size change that never
+    // comes; back in the window, it is told the size the window kept.
+    const std::optional<WindowSize> now = WindowSystemSize(window_);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (now == windowedSize_ && (w != now->w || h != now->h)) SDL_SetWindowSize(window_, now->w, now->h);
+  }
   surfaceStale_ = true;
 }
 

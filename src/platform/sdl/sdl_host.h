@@ -84,6 +84,8 @@ class SdlHost final : public Host {
 
   Uint16 modifiers_ = 0;  // as the last key event left them
   bool fullscreen_ = false;
+  // The window's size as the window system had it when fullscreen was asked for.
+  std::optional<WindowSize> windowedSize_;
   bool closed_ = false;
   SdlAudio audio_;
 };

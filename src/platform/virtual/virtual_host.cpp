@@ -41,6 +41,7 @@ void VirtualHost::CheckIdle(bool clockStands) {
 void VirtualHost::Wait(const Frame& frame, std::optional<double> until,
                        std::vector<InputEvent>& events) {
   if (closed_) throw WindowClosed();
+  if (watch_) watch_(frame, until);
   if (!lastVersion_ || *lastVersion_ != frame.version) {
     lastVersion_ = frame.version;
     ++framesShown_;

@@ -66,6 +66,10 @@ class VirtualHost final : public Host, public SpeakerObserver {
   // one key, and a run reads exactly one script key per step.
   void OfferAtEveryReadPoint(std::function<std::size_t()> waiting) { waiting_ = std::move(waiting); }
 
+  // Called at the start of every wait with the frame it shows and the tick
+  // it waits until (none: no limit): what a player would see, and for how long.
+  void WatchWaits(std::function<void(const Frame&, std::optional<double>)> watch) { watch_ = std::move(watch); }
+
   double Now() override { return now_; }
   void Wait(const Frame& frame, std::optional<double> until, std::vector<InputEvent>& events) override;
   void SoundOn(int hertz) override;
@@ -102,6 +106,7 @@ class VirtualHost final : public Host, public SpeakerObserver {
   std::vector<SoundEvent> sounds_;
   int sounding_ = 0;
   std::function<std::size_t()> waiting_;
+  std::function<void(const Frame&, std::optional<double>)> watch_;
   std::optional<std::uint64_t> lastVersion_;
   std::uint64_t framesShown_ = 0;
 };

@@ -36,15 +36,19 @@ TEST(ScreenGeometry, DefaultWindowFitsTheScreenAtWholeScalesAcross) {
     int w, h;
     WindowSize expected;
   };
+  // Usable areas: whole screens and screens less a panel.
   const std::vector<Case> cases = {
-      {1920, 1080, {1280, 960}},  {2560, 1440, {1600, 1200}}, {1280, 1024, {960, 720}},
-      {1366, 768, {640, 480}},    {1024, 768, {640, 480}},    {800, 600, {640, 480}},
-      {3840, 2160, {2560, 1920}},
+      {1920, 1080, {1280, 960}}, {1920, 1050, {1280, 960}}, {1280, 1024, {1280, 960}},
+      {1280, 992, {1280, 960}},  {1280, 991, {640, 480}},   {1279, 1024, {640, 480}},
+      {2560, 1440, {1280, 960}}, {2560, 1600, {1920, 1440}}, {3840, 2160, {2560, 1920}},
+      {1366, 768, {640, 480}},   {1024, 768, {640, 480}},   {800, 600, {640, 480}},
+      {320, 200, {640, 480}},    {0, 0, {640, 480}},
   };
   for (const Case& c : cases) {
     const WindowSize size = DefaultWindowSize(c.w, c.h);
     EXPECT_EQ(size, c.expected) << c.w << " x " << c.h;
     EXPECT_EQ(size.w * 3, size.h * 4);
+    EXPECT_EQ(size.w % 640, 0);
   }
 }
 
