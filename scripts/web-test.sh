@@ -16,7 +16,7 @@ bash scripts/setup.sh "${browser[@]}"
 
 bash scripts/web.sh --build-only --werror
 cmake -S . -B build-web-native -DTALERWERK_WERROR=ON -DTALERWERK_BENCH=OFF
-cmake --build build-web-native -j "$(nproc)" --target talerwerk-session talerwerk-replay
+cmake --build build-web-native -j "$(nproc)" --target talerwerk-session talerwerk-replay fault_shim
 
 # playwright-core needs Node.js 20 or later (Debian 12's own is 18).
 node_major=$(node -p 'process.versions.node.split(".")[0]')
@@ -30,6 +30,7 @@ npm ci --no-audit --no-fund
 export TW_WEB_SITE=$PWD/../../build-web/site
 export TW_SESSION=$PWD/../../build-web-native/src/app/talerwerk-session
 export TW_REPLAY=$PWD/../../build-web-native/src/app/talerwerk-replay
+export TW_FAULT_SHIM=$PWD/../../build-web-native/tests/e2e/fault_shim.so
 node --test
 # The budgets' figures (download, first picture, idle), printed only.
 node budgets.mjs
