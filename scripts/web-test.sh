@@ -19,7 +19,7 @@ bash scripts/web.sh --build-only --werror
 # The model's sweep, run by Node.js (Emscripten's own, as web.sh builds).
 NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} cmake --build build-web -j "$(nproc)" --target talerwerk-sweep
 cmake -S . -B build-web-native -DTALERWERK_WERROR=ON -DTALERWERK_BENCH=OFF
-cmake --build build-web-native -j "$(nproc)" --target talerwerk-session talerwerk-replay talerwerk-sweep
+cmake --build build-web-native -j "$(nproc)" --target talerwerk-session talerwerk-replay fault_shim talerwerk-sweep
 
 # playwright-core needs Node.js 20 or later (Debian 12's own is 18).
 node_major=$(node -p 'process.versions.node.split(".")[0]')
@@ -33,6 +33,7 @@ npm ci --no-audit --no-fund
 export TW_WEB_SITE=$PWD/../../build-web/site
 export TW_SESSION=$PWD/../../build-web-native/src/app/talerwerk-session
 export TW_REPLAY=$PWD/../../build-web-native/src/app/talerwerk-replay
+export TW_FAULT_SHIM=$PWD/../../build-web-native/tests/e2e/fault_shim.so
 export TW_SWEEP=$PWD/../../build-web-native/tests/web/sweep/talerwerk-sweep
 export TW_SWEEP_WEB=$PWD/../../build-web/tests/web/sweep/talerwerk-sweep.js
 node --test

@@ -52,8 +52,9 @@ function recordNames() {
     const m = /^plot (\d+)$/i.exec(name);
     return m ? Number(m[1]) : -1;
   };
+  // Names from a dot on are the directory's own (temporaries of a write).
   return names
-    .filter((name) => name !== "." && name !== ".." && FS.isFile(FS.stat(kRecords + "/" + name).mode))
+    .filter((name) => !name.startsWith(".") && FS.isFile(FS.stat(kRecords + "/" + name).mode))
     .sort((a, b) => plotNumber(a) - plotNumber(b) || (a < b ? -1 : a > b ? 1 : 0));
 }
 
@@ -179,21 +180,32 @@ async function loadArchive(file, number) {
   if (fault) return say(file.name + " was not loaded: " + fault);
 
   const FS = Module.FS;
-  const existing = recordNames().find((n) => n.toLowerCase() === name.toLowerCase());
-  if (existing && !window.confirm(existing + " is in the records already. Replace it with " + file.name + "?"))
+  const sameName = (n) => n.toLowerCase() === name.toLowerCase();
+  const asked = recordNames().find(sameName);
+  if (asked && !window.confirm(asked + " is in the records already. Replace it with " + file.name + "?"))
     return say(file.name + " was not loaded.");
-  const target = existing || name;
-  const path = kRecords + "/" + target;
-  const before = existing ? FS.readFile(path) : null;
-  FS.writeFile(path, bytes);
-  const why = await Module.twRecords.store();
-  if (why) {
-    // Nothing is kept that the storage did not take.
-    if (before) FS.writeFile(path, before);
-    else FS.unlink(path);
-    await Module.twRecords.store();
-    return say(file.name + " was not loaded: " + why + ".");
-  }
+  // The game may be in the middle of a recording: the archive is written in
+  // a turn of its own, behind the game's.
+  if (Module.twRecords.writers > 0) say("Waiting for the game to finish writing its records…");
+  const outcome = await Module.twRecords.exclusive(async () => {
+    const existing = recordNames().find(sameName);
+    if (existing !== asked) return { why: "the records changed meanwhile; try again" };
+    const target = existing || name;
+    const path = kRecords + "/" + target;
+    const before = existing ? FS.readFile(path) : null;
+    FS.writeFile(path, bytes);
+    const why = await Module.twRecords.store();
+    if (why) {
+      // Nothing is kept that the storage did not take, and nothing goes
+      // that this did not write.
+      if (before) FS.writeFile(path, before);
+      else FS.unlink(path);
+      await Module.twRecords.store();
+    }
+    return { why, target };
+  });
+  if (outcome.why) return say(file.name + " was not loaded: " + outcome.why + ".");
+  const target = outcome.target;
   listRecords();
   say(file.name + " is loaded as " + target + ": type " + number + " in the score list to redraw it.");
 }

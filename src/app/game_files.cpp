@@ -65,11 +65,23 @@ std::optional<std::string> GameFiles::Read(std::string_view name, std::string* e
   return records_.Read(name, error);
 }
 
+std::optional<std::string> GameFiles::ReadPart(std::string_view name, std::uint64_t offset, std::size_t size,
+                                               std::string* error) {
+  if (Files* texts = TextsFor(name)) return texts->ReadPart(name, offset, size, error);
+  return records_.ReadPart(name, offset, size, error);
+}
+
 FileStatus GameFiles::Append(std::string_view name, std::string_view bytes) { return records_.Append(name, bytes); }
 
 FileStatus GameFiles::Replace(std::string_view name, std::string_view bytes) {
   return records_.Replace(name, bytes);
 }
+
+FileStatus GameFiles::Create(std::string_view name, std::string_view bytes) { return records_.Create(name, bytes); }
+
+FileStatus GameFiles::Remove(std::string_view name) { return records_.Remove(name); }
+
+Locking GameFiles::Lock() { return records_.Lock(); }
 
 std::optional<std::string> GameFiles::FindIgnoringCase(std::string_view name) {
   if (Files* texts = TextsFor(name)) return texts->FindIgnoringCase(name);

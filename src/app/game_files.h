@@ -30,8 +30,13 @@ class GameFiles final : public Files {
   GameFiles(std::filesystem::path records, std::optional<std::filesystem::path> texts);
 
   std::optional<std::string> Read(std::string_view name, std::string* error = nullptr) override;
+  std::optional<std::string> ReadPart(std::string_view name, std::uint64_t offset, std::size_t size,
+                                      std::string* error = nullptr) override;
   FileStatus Append(std::string_view name, std::string_view bytes) override;
   FileStatus Replace(std::string_view name, std::string_view bytes) override;
+  FileStatus Create(std::string_view name, std::string_view bytes) override;
+  FileStatus Remove(std::string_view name) override;
+  Locking Lock() override;
   std::optional<std::string> FindIgnoringCase(std::string_view name) override;
   // The records' names: the installed texts are not records.
   std::vector<std::string> Names() override;

@@ -46,7 +46,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tw_web_archive_fault(const char* content, i
 
 int main() {
   tw::GameFiles records(tw::kWebRecordsDirectory, std::filesystem::path(TALERWERK_WEB_TEXTS));
-  tw::SyncedFiles files(records, tw::kWebRecordsDirectory, [] { return tw::StoreWebRecords(); });
+  tw::WebRecordsStorage storage;
+  tw::SyncedFiles files(records, tw::kWebRecordsDirectory, storage);
   tw::WebHost host;
   tw::PlatformModels models(host);
   host.Attach(models.keyboard);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "records/score_list.h"
 #include "text/ascii.h"
 #include "text/number_forms.h"
 
@@ -19,39 +20,40 @@ bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-}  // namespace
+std::size_t Index(float number) { return static_cast<std::size_t>(number); }
 
-std::optional<float> ReadArchiveCounter(Files& files) {
-  const auto content = files.Read(kCounterFileName);
-  if (!content) return std::nullopt;
-  const std::string_view text = *content;
-  const auto line = TrimBlanks(text.substr(0, text.find_first_of("\r\n")));
-  const auto value = AllDigits(line) ? ParseNumber(line) : std::nullopt;
-  if (!value || !IsArchiveNumber(*value)) return std::nullopt;
-  return value;
-}
+}  // namespace
 
 FileStatus WriteArchiveCounter(Files& files, float number) {
   return files.Replace(kCounterFileName, DataFileForm(number) + "\r\n");
 }
 
-float HighestArchiveNumber(Files& files) {
-  float highest = 0;
+ArchiveNumbersInUse::ArchiveNumbersInUse(Files& files) : used_(Index(kLargestArchiveNumber) + 1, false) {
   for (const std::string& name : files.Names()) {
     const std::string_view view = name;
     if (view.size() <= kArchivePrefix.size() || !SameIgnoringCase(view.substr(0, kArchivePrefix.size()), kArchivePrefix))
       continue;
     const std::string_view digits = view.substr(kArchivePrefix.size());
     if (!AllDigits(digits)) continue;
-    const auto value = ParseNumber(digits);
-    if (value && IsArchiveNumber(*value)) highest = std::max(highest, *value);
+    if (const auto value = ParseNumber(digits)) Use(*value);
   }
-  return highest;
+  ForEachListedArchive(files, [this](float number) { Use(number); });
 }
 
-float NextArchiveNumber(Files& files) {
-  const float last = std::max(ReadArchiveCounter(files).value_or(0), HighestArchiveNumber(files));
-  return static_cast<float>(static_cast<double>(last) + 1.0);
+bool ArchiveNumbersInUse::InUse(float number) const { return IsArchiveNumber(number) && used_[Index(number)]; }
+
+void ArchiveNumbersInUse::Use(float number) {
+  if (!IsArchiveNumber(number)) return;
+  used_[Index(number)] = true;
+  highest_ = std::max(highest_, number);
+}
+
+float ArchiveNumbersInUse::Next() const {
+  if (highest_ < kLargestArchiveNumber) return highest_ + 1;
+  // Only a hand-made name or line reaches the last number; the numbers
+  // below it that nothing bears are free.
+  const auto free = std::find(used_.begin() + 1, used_.end(), false);
+  return free == used_.end() ? kLargestArchiveNumber + 1 : static_cast<float>(free - used_.begin());
 }
 
 std::string ArchiveFileNameOf(float number) { return "Plot" + TextForm(number); }

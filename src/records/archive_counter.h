@@ -1,12 +1,16 @@
-// The archive counter "NR": the number of the last archive written, one
-// line of plain digits. The numbers it hands out never fall back onto an
-// archive that is already there, even when the counter file is missing,
-// unreadable or behind.
+// The archive counter "NR" and the numbers of the archives. A number is in
+// use when something bears it: an archive name in the directory (of a file
+// or of anything else in its place) or a record of the score list. The next
+// number follows the highest in use, so it never falls back onto an archive
+// or a score line that is already there. The counter is written after each
+// recording for whoever reads it, but a number is chosen from what bears it
+// out: a counter that no archive and no score line confirms (hand-edited,
+// or left from records that were deleted) is not trusted over them.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -19,18 +23,27 @@ inline constexpr std::string_view kCounterFileName = "NR";
 // archives could get one name.
 inline constexpr float kLargestArchiveNumber = 9999999;
 
-// The counter's number: a whole number from 0 to kLargestArchiveNumber on
-// the file's first line. Nothing for a missing file or any other content.
-std::optional<float> ReadArchiveCounter(Files& files);
+// Writes the number of the archive just made as the counter's one line.
 FileStatus WriteArchiveCounter(Files& files, float number);
 
-// The highest number of the archive files there are ("Plot" and a blank,
-// in any case, then digits alone); 0 when there are none.
-float HighestArchiveNumber(Files& files);
+// The archive numbers in use in the records: names "Plot", a blank and
+// digits alone, in any case, of whatever is there; and the score list's
+// records.
+class ArchiveNumbersInUse {
+ public:
+  explicit ArchiveNumbersInUse(Files& files);
 
-// The number of the next archive: one more than the counter or than the
-// highest archive there is, whichever is higher.
-float NextArchiveNumber(Files& files);
+  bool InUse(float number) const;
+  void Use(float number);
+  // One more than the highest number in use; when that would pass
+  // kLargestArchiveNumber, the lowest number not in use, and
+  // kLargestArchiveNumber + 1 when every number is.
+  float Next() const;
+
+ private:
+  std::vector<bool> used_;  // by number, 0 … kLargestArchiveNumber
+  float highest_ = 0;
+};
 
 // "Plot" followed by the text form of the number: "Plot 12".
 std::string ArchiveFileNameOf(float number);

@@ -1,5 +1,6 @@
 #include "records/plot_archive.h"
 
+#include <optional>
 #include <string>
 
 #include "core/game.h"
@@ -12,29 +13,64 @@
 
 namespace tw {
 
+namespace {
+
+// Numbers tried, one after another, when other games take them first on a
+// share without locks.
+constexpr int kMostClaims = 100;
+
+struct Failure {
+  std::string file;
+  Message outcome = Message::RecordFileNotWritten;
+};
+
+// The archive first, made under a name nothing has, then the score line,
+// then the counter. Whichever write fails, the list never names a number
+// that has no archive, and a run either has both or neither. A counter that
+// is not written leaves a run recorded all the same: numbers follow the
+// archives and the list.
+std::optional<Failure> WriteRecords(Game& game) {
+  Files& files = game.platform.files;
+  ArchiveNumbersInUse numbers(files);
+  const std::string archive = FormatArchive(ArchiveOfRun(game.state, game.run));
+  float number = numbers.Next();
+  for (int claim = 1;; ++claim) {
+    game.ArchiveNumber = number;
+    game.ArchiveFileName = ArchiveFileNameOf(number);
+    if (number > kLargestArchiveNumber) return Failure{game.ArchiveFileName};
+    const FileStatus created = files.Create(game.ArchiveFileName, archive);
+    if (created) break;
+    if (!created.taken || claim == kMostClaims) return Failure{game.ArchiveFileName};
+    numbers.Use(number);
+    number = numbers.Next();
+  }
+  const std::string list = ScoreFileName(files);
+  if (const FileStatus appended = AppendScoreLine(game, number); !appended) {
+    // A line that could not be taken back may name the archive: it stays.
+    if (!appended.leftBehind) files.Remove(game.ArchiveFileName);
+    return Failure{list};
+  }
+  if (!WriteArchiveCounter(files, number)) return Failure{std::string(kCounterFileName)};
+  return std::nullopt;
+}
+
+}  // namespace
+
 void RecordRun(Game& game) {
   if (game.state.FinalOutcome == 2) return;
-  Files& files = game.platform.files;
-  const float number = NextArchiveNumber(files);
-  game.ArchiveNumber = number;
-  game.ArchiveFileName = ArchiveFileNameOf(number);
-
-  // The archive first, then the counter, then the score line: whichever
-  // write fails, the counter never names an archive that is not there and
-  // the list never names a number that has no archive. An archive left
-  // without its counter is skipped by the next number, which also follows
-  // the highest archive there is.
-  std::string failed;
-  if (number > kLargestArchiveNumber || files.FindIgnoringCase(game.ArchiveFileName)) {
-    failed = game.ArchiveFileName;  // never written over
-  } else if (!WriteArchiveFile(files, game.ArchiveFileName, game.state, game.run)) {
-    failed = game.ArchiveFileName;
-  } else if (!WriteArchiveCounter(files, number)) {
-    failed = kCounterFileName;
-  } else if (!AppendScoreLine(game, number)) {
-    failed = ScoreFileName(files);
+  std::optional<Failure> failed;
+  {
+    // From the choice of the number to the score line no other game
+    // records here; without locks, the archive's name claims the number.
+    const Locking locking = game.platform.files.Lock();
+    if (locking.outcome == LockOutcome::Busy) {
+      failed = Failure{ScoreFileName(game.platform.files), Message::RecordFileBusy};
+    } else {
+      failed = WriteRecords(game);
+    }
   }
-  if (!failed.empty()) ShowFileMessageOverChart(game, Message::RecordFileNotWritten, failed);
+  // The message waits for the player: the lock is let go before it.
+  if (failed) ShowFileMessageOverChart(game, failed->outcome, failed->file);
 }
 
 bool LoadArchive(Game& game) {

@@ -5,10 +5,13 @@ namespace tw {
 
 struct Game;
 
-// Records a finished run (FinalOutcome 0 or 1): its number, its archive file
-// and its score-list line. FinalOutcome 2 records nothing. A file that cannot
-// be written is named in a message over the chart; what was written before
-// it stays, and nothing after it is written.
+// Records a finished run (FinalOutcome 0 or 1): its number, its archive file,
+// its score-list line and the counter, with the records locked against other
+// games recording into the same directory. FinalOutcome 2 records nothing. A
+// file that cannot be written is named in a message over the chart; a run
+// whose archive or score line cannot be written leaves neither, and one
+// whose counter cannot be written is recorded all the same. Records kept
+// busy by another game for too long are named too, and nothing is written.
 void RecordRun(Game& game);
 
 // Reads the archive named ArchiveFileName into Level, the agreement fields,

@@ -1,5 +1,7 @@
 #include "records/score_list.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "core/game.h"
@@ -24,6 +26,9 @@ constexpr int kLevelColumn = 27;
 constexpr int kScoreColumn = 32;
 constexpr int kNumberColumn = 37;
 constexpr std::size_t kTimeLength = 5;  // hh:mm of hh:mm:ss
+// The display form of an archive number: a blank, at most seven digits, a blank.
+constexpr std::size_t kLongestNumberField = 9;
+constexpr std::size_t kListPart = 64 * 1024;
 
 // A missing list is named in lower case, as the game has always named it;
 // an existing one is found whichever case it has.
@@ -88,6 +93,39 @@ FileStatus AppendScoreLine(Game& game, float archiveNumber) {
   Files& files = game.platform.files;
   return files.Append(ScoreFileName(files), ScoreLine(game.PlayerName, clock.Date(), clock.Time(), game.run.Level,
                                                       game.state.Score, archiveNumber));
+}
+
+void ForEachListedArchive(Files& files, const std::function<void(float)>& listed) {
+  const auto name = files.FindIgnoringCase(kScoreFileName);
+  if (!name) return;
+  const std::size_t numberAt = static_cast<std::size_t>(kNumberColumn - 1);
+  std::size_t length = 0;  // of the line so far
+  std::string field;       // its text from the number's column on, cut one past the longest number
+  const auto endLine = [&] {
+    // A field that grew past the longest number stands at kLongestNumberField + 1.
+    if (field.size() >= 3 && field.size() <= kLongestNumberField && field.front() == ' ' && field.back() == ' ') {
+      const std::string_view digits = std::string_view(field).substr(1, field.size() - 2);
+      if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (const auto number = ParseNumber(digits)) listed(*number);
+    }
+    length = 0;
+    field.clear();
+  };
+  for (std::uint64_t offset = 0;;) {
+    const auto part = files.ReadPart(*name, offset, kListPart);
+    if (!part) return;
+    for (const char c : *part) {
+      if (c == '\r' || c == '\n') {
+        endLine();
+        continue;
+      }
+      if (length++ < numberAt) continue;
+      if (field.size() <= kLongestNumberField) field += c;
+    }
+    if (part->size() < kListPart) break;
+    offset += part->size();
+  }
+  endLine();
 }
 
 void ShowScoreList(Game& game) {

@@ -2,6 +2,7 @@
 // with the request for a redraw.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,12 @@ std::string ScoreLine(std::string_view playerName, std::string_view date, std::s
 // Appends the line of the run just recorded: PlayerName, date, time, Level,
 // Score and the archive number.
 FileStatus AppendScoreLine(Game& game, float archiveNumber);
+
+// Calls `listed` with the archive number of every record in the list: a
+// line whose text from column 37 on is the display form of a whole number.
+// The list is read a piece at a time, so that one of any size, or of any
+// content, takes little memory.
+void ForEachListedArchive(Files& files, const std::function<void(float)>& listed);
 
 // Shows the list and asks for an archive to redraw; a number above 0 and
 // below 100 sets StepKey empty, ReplayMode 1 and ArchiveFileName "Plot "

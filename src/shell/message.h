@@ -42,6 +42,7 @@ enum class Message : std::uint16_t {
   RecordFileNotFound,    // the archive asked for is not there
   RecordFileUnreadable,  // the archive is there but cannot be read as one
   RecordFileNotWritten,  // the recording of a run could not write the file
+  RecordFileBusy,        // another game kept the records for longer than a recording waits
   // The pager's words: its prompt at the foot of a full screen, and what it
   // says of a file it cannot show, the file's name following.
   PagerMore,

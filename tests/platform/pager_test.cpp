@@ -1,5 +1,8 @@
 #include "platform/pager.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "tests/platform/memory_files.h"
 #include "tests/platform/platform_fixture.h"
 
@@ -164,6 +167,48 @@ TEST_F(PagerTest, TheWordsAreTheCallersAndANameWithABlankIsPaged) {
   screen.ClearScreen();
   pager.Page("gone", words);
   EXPECT_EQ(Row(1), "Datei fehlt - gone");
+}
+
+// The file is read as it is shown: a screenful needs a piece or two of it,
+// however large the file is, and one that cannot be read whole is shown.
+TEST_F(PagerTest, TheFileIsReadAsItIsShown) {
+  files.files["f"] = Lines(1, 100000);
+  int partsAtFirstPrompt = -1;
+  class Counting final : public Keyboard {
+   public:
+    Counting(MemoryFiles& files, int& reads) : files_(files), reads_(reads) {}
+    std::string WaitKey() override {
+      if (reads_ < 0) reads_ = files_.reads;
+      throw std::runtime_error("the window is closed");
+    }
+    std::string PollKey() override { return {}; }
+    void PauseOrKey(int) override {}
+    std::string ReadLine(std::string_view, bool) override { return {}; }
+
+   private:
+    MemoryFiles& files_;
+    int& reads_;
+  } closing(files, partsAtFirstPrompt);
+  FilePager early(files, screen, closing);
+  files.reads = 0;
+  EXPECT_THROW(early.Page("f", {}), std::runtime_error);
+  EXPECT_EQ(partsAtFirstPrompt, 1);
+
+}
+
+TEST(PagerRowsTest, TextFedAByteAtATimeGivesTheSameRows) {
+  std::string text;
+  for (int i = 0; i < 300; ++i)
+    text += "\tx" + std::to_string(i) + (i % 3 ? "\r\n" : i % 2 ? "\r" : "\n") + std::string(i % 97, 'y') + "\t";
+  text += "last\x1a after the end";
+  for (const int columns : {80, 40}) {
+    std::vector<std::string> rows;
+    PagerRowMaker maker(columns, [&](std::string_view row) { rows.emplace_back(row); });
+    for (const char c : text) maker.Feed(std::string_view(&c, 1));
+    maker.Finish();
+    EXPECT_EQ(rows, PagerRows(text, columns)) << columns;
+    EXPECT_TRUE(rows.back().ends_with("        last")) << rows.back();  // and nothing after code 26
+  }
 }
 
 TEST_F(PagerTest, ThePromptWaitsForARealKey) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/directory_files.h"
 #include "records/archive_counter.h"
@@ -104,25 +105,31 @@ TEST_F(PlotArchiveTest, ARunNotRecordedWritesNothing) {
   EXPECT_EQ(files.files, before);
 }
 
-TEST_F(PlotArchiveTest, ALostOrWrongCounterNeverFallsBackOntoAnExistingArchive) {
+TEST_F(PlotArchiveTest, NumbersFollowWhatIsInUseAndNeverFallBackOntoIt) {
+  // A number is in use by an archive's name or by a score line; the
+  // counter is trusted only as far as they bear it out.
+  const std::string listed12 = ScoreLine("ANNA", "01-01-1990", "00:00", 1, 5, 12);
   struct Case {
     const char* what;
     std::optional<std::string> counter;
+    std::string score;
     float next;
   };
   const Case cases[] = {
-      {"no counter file", std::nullopt, 10},
-      {"a counter that is no number", "abc\r\n", 10},
-      {"a negative counter", "-4\r\n", 10},
-      {"a counter that is not whole", "2.5\r\n", 10},
-      {"a counter behind the archives", "3\r\n", 10},
-      {"a counter ahead of the archives", "20\r\n", 21},
-      {"an empty counter", "", 10},
+      {"no counter file", std::nullopt, "", 10},
+      {"a counter that is no number", "abc\r\n", "", 10},
+      {"a negative counter", "-4\r\n", "", 10},
+      {"a counter that is not whole", "2.5\r\n", "", 10},
+      {"a counter behind the archives", "3\r\n", "", 10},
+      {"a counter ahead that nothing bears out", "20\r\n", "", 10},
+      {"an empty counter", "", "", 10},
+      {"a score line whose archive is gone", "9\r\n", listed12, 13},
+      {"a score line at the top of the numbers", "9\r\n", ScoreLine("ANNA", "01-01-1990", "00:00", 1, 5, 9999999), 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     files.files = {{"Plot 1", "one"}, {"Plot 7", "seven"}, {"PLOT 9", "nine"}, {"Plot 12x", "not ours"},
-                   {"Plot ", "not ours"}, {"Score", ""}};
+                   {"Plot ", "not ours"}, {"Score", c.score}};
     if (c.counter) files.files["NR"] = *c.counter;
     RecordRun(game);
     EXPECT_EQ(game.ArchiveNumber, c.next);
@@ -135,15 +142,16 @@ TEST_F(PlotArchiveTest, ALostOrWrongCounterNeverFallsBackOntoAnExistingArchive) 
   }
 }
 
-TEST_F(PlotArchiveTest, AFailedWriteIsNamedAndLeavesNoCounterPastItsArchive) {
+TEST_F(PlotArchiveTest, AFailedWriteIsNamedAndARunHasBothItsArchiveAndItsLineOrNeither) {
   struct Case {
     const char* failing;
-    bool archive, counter, scoreLine;  // what is written
+    bool recorded;  // archive and score line
+    bool counter;
   };
   const Case cases[] = {
-      {"Plot 1", false, false, false},
-      {"NR", true, false, false},
-      {"Score", true, true, false},
+      {"Plot 1", false, false},
+      {"Score", false, false},
+      {"NR", true, false},  // the numbers follow the archives without it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing);
@@ -153,57 +161,125 @@ TEST_F(PlotArchiveTest, AFailedWriteIsNamedAndLeavesNoCounterPastItsArchive) {
     host.PushKeys("x\r");  // only ENTER ends the message
     RecordRun(game);
     EXPECT_EQ(host.keysLeft(), 0u);
-    EXPECT_EQ(files.files.count("Plot 1"), c.archive ? 1u : 0u);
+    EXPECT_EQ(files.files.count("Plot 1"), c.recorded ? 1u : 0u);
+    EXPECT_EQ(files.files.count("Score"), c.recorded ? 1u : 0u);
     EXPECT_EQ(files.files["NR"], c.counter ? "1\r\n" : "0\r\n");
-    EXPECT_EQ(files.files.count("Score"), c.scoreLine ? 1u : 0u);
     EXPECT_EQ(PageZeroRow(3), std::string("The file ") + c.failing + " cannot be written");
     EXPECT_EQ(PageZeroRow(4), "Please press ←┘ENTER");
     EXPECT_TRUE(PageZeroRowHasColour(3, 15));  // in the text colours
-    // Back on the chart, in its colours.
+    // Back on the chart, in its colours, and the lock let go.
     EXPECT_EQ(screen.shownPage(), 1);
     EXPECT_EQ(screen.foreground(), 7);
     EXPECT_EQ(screen.background(), 0);
+    EXPECT_FALSE(files.locked);
   }
 
-  // Once the disk has room again, an archive left without its counter is
-  // kept and the next run takes the number after it.
-  files.files = {{"NR", "0\r\n"}};
-  files.failing = {"NR"};
-  host.PushKeys("\r");
-  RecordRun(game);
+  // Once the disk has room again, the next run takes the number after the
+  // last one recorded.
   files.failing.clear();
   RecordRun(game);
   EXPECT_EQ(files.files["NR"], "2\r\n");
   EXPECT_EQ(files.files.count("Plot 2"), 1u);
-  EXPECT_EQ(Lines(files.files["Score"]), 1u);
+  EXPECT_EQ(Lines(files.files["Score"]), 2u);
+}
+
+TEST_F(PlotArchiveTest, ARecordingHoldsTheLockAndABusyOneWritesNothing) {
+  files.files = {{"NR", "0\r\n"}};
+  RecordRun(game);
+  EXPECT_EQ(files.locks, 1);
+  EXPECT_FALSE(files.locked);
+
+  // Without locks, as on some shares, the recording goes on all the same.
+  files.lockOutcome = LockOutcome::Unsupported;
+  RecordRun(game);
+  EXPECT_EQ(files.files.count("Plot 2"), 1u);
+
+  files.lockOutcome = LockOutcome::Busy;
+  const FileMap before = files.files;
+  host.PushKeys("\r");
+  RecordRun(game);
+  EXPECT_EQ(files.files, before);
+  EXPECT_EQ(PageZeroRow(3), "The file Score is being written by another game");
+  EXPECT_EQ(screen.shownPage(), 1);
+}
+
+TEST_F(PlotArchiveTest, ANumberAnotherGameTookMeanwhileIsSkipped) {
+  // On a share without locks the name claims the number: another game made
+  // "Plot 1" after this one chose it.
+  class Racing final : public Files {
+   public:
+    explicit Racing(MemoryFiles& inner) : inner_(inner) {}
+    std::optional<std::string> Read(std::string_view n, std::string* e) override { return inner_.Read(n, e); }
+    std::optional<std::string> ReadPart(std::string_view n, std::uint64_t o, std::size_t s, std::string* e) override {
+      return inner_.ReadPart(n, o, s, e);
+    }
+    FileStatus Append(std::string_view n, std::string_view b) override { return inner_.Append(n, b); }
+    FileStatus Replace(std::string_view n, std::string_view b) override { return inner_.Replace(n, b); }
+    FileStatus Create(std::string_view n, std::string_view b) override {
+      if (claims_-- > 0) inner_.files[std::string(n)] = "another game's";
+      return inner_.Create(n, b);
+    }
+    FileStatus Remove(std::string_view n) override { return inner_.Remove(n); }
+    Locking Lock() override { return {LockOutcome::Unsupported, nullptr}; }
+    std::optional<std::string> FindIgnoringCase(std::string_view n) override { return inner_.FindIgnoringCase(n); }
+    std::vector<std::string> Names() override { return inner_.Names(); }
+
+   private:
+    MemoryFiles& inner_;
+    int claims_ = 2;
+  } racing(files);
+  files.files = {{"NR", "0\r\n"}};
+  FilePager racingPager{racing, screen, keyboard};
+  Game racer{Platform{screen, keyboard, platform.models.speaker, platform.clock, racing, racingPager}};
+  SetUpFinishedRun(racer);
+  racer.state.Language = "E";
+  RecordRun(racer);
+  EXPECT_EQ(racer.ArchiveNumber, 3);
+  EXPECT_EQ(files.files["Plot 1"], "another game's");
+  EXPECT_EQ(files.files["Plot 2"], "another game's");
+  EXPECT_EQ(Lines(files.files["Plot 3"]), 562u);
+  EXPECT_NE(files.files["Score"].find(" 3 \r\n"), std::string::npos);
 }
 
 TEST_F(PlotArchiveTest, TheMessagesSpeakThePlayersLanguage) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"D", "Bestand NR nicht zu schreiben"},     {"F", "Le fichier NR ne peut pas être écrit"},
-      {"A", "Bestånd NR ai tu schriwen"},         {"Y", "Bestân NR net te skriuwen"},
-      {"N", "Bestand NR niet te schrijven"},      {"S", "Bestand NR nit tou skrieuwen"},
+  struct Case {
+    const char* letter;
+    const char* notWritten;
+    const char* busy;
   };
-  for (const auto& [letter, message] : cases) {
-    SCOPED_TRACE(letter);
-    game.state.Language = letter;
+  const Case cases[] = {
+      {"D", "Bestand NR nicht zu schreiben", "Bestand Score wird gerade von einem anderen Spiel geschrieben"},
+      {"F", "Le fichier NR ne peut pas être écrit", "Le fichier Score est en cours d'écriture par un autre jeu"},
+      {"A", "Bestånd NR ai tu schriwen", "Bestånd Score wårt jüst faan en öödern spal schraawen"},
+      {"Y", "Bestân NR net te skriuwen", "Bestân Score wurdt no troch in oar spul skreaun"},
+      {"N", "Bestand NR niet te schrijven", "Bestand Score wordt nu door een ander spel geschreven"},
+      {"S", "Bestand NR nit tou skrieuwen", "Bestand Score wädt juust fon n uur Spil skrieuwen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.letter);
+    game.state.Language = c.letter;
     files.files = {{"NR", "0\r\n"}};
     files.failing = {"NR"};
+    files.lockOutcome = LockOutcome::Held;
     host.PushKeys("\r");
     RecordRun(game);
-    EXPECT_EQ(PageZeroRow(3), message);
+    EXPECT_EQ(PageZeroRow(3), c.notWritten);
+    files.lockOutcome = LockOutcome::Busy;
+    host.PushKeys("\r");
+    RecordRun(game);
+    EXPECT_EQ(PageZeroRow(3), c.busy);
   }
 }
 
 TEST_F(PlotArchiveTest, NumbersEndWhereArchiveNamesStopBeingDigits) {
-  // Ten million would be "Plot 1E+07", a name that later numbers share.
-  files.files = {{"NR", "9999999\r\n"}};
-  host.PushKeys("\r");
+  // Ten million would be "Plot 1E+07", a name that later numbers share:
+  // past the last number the lowest one that nothing bears is taken.
+  files.files = {{"Plot 9999999", "hand-made"}, {"Plot 1", "one"}};
   RecordRun(game);
-  EXPECT_EQ(files.files, (FileMap{{"NR", "9999999\r\n"}}));
-  EXPECT_EQ(PageZeroRow(3), "The file Plot 1E+07 cannot be written");
+  EXPECT_EQ(game.ArchiveNumber, 2);
+  EXPECT_EQ(files.files["NR"], "2\r\n");
 
-  files.files = {{"NR", "9999998\r\n"}};
+  files.files = {{"Plot 9999998", "x"}};
   RecordRun(game);
   EXPECT_EQ(files.files["NR"], "9999999\r\n");
   EXPECT_EQ(files.files.count("Plot 9999999"), 1u);

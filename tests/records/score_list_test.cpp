@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/window_closed.h"
 #include "tests/support/game_fixture.h"
@@ -49,6 +50,45 @@ TEST(ScoreLineTest, FieldsStandInTheirColumnsAndALongFieldMovesToANewLine) {
 }
 
 // The score list reads its answers with the game's one number reader.
+TEST(ListedArchivesTest, EveryRecordsNumberIsFoundInAnyList) {
+  const std::string date = "06-15-1994", time = "14:03";
+  struct Case {
+    const char* what;
+    std::string list;
+    std::vector<float> numbers;
+  };
+  const Case cases[] = {
+      {"records of every shape",
+       ScoreLine("TEAM", date, time, 2, 345, 12) + ScoreLine("TENLETTERS", date, time, 1, 5, 3) +
+           ScoreLine("A", date, time, 1, 1000, 5) + ScoreLine(std::string(60, 'n'), date, time, 4, -12345, 99),
+       {12, 3, 5, 99}},
+      {"line ends of other systems, and a last line without one",
+       "TEAM     06-15-1994 14:03  1    5    7 \nTEAM     06-15-1994 14:03  1    5    8 \rTEAM     06-15-1994 14:03  1 "
+       "   5    9 ",
+       {7, 8, 9}},
+      {"what is not a record's number",
+       "TEAM     06-15-1994 14:03  1    5    7x\r\n"      // not digits alone
+       "TEAM     06-15-1994 14:03  1    5   7 \r\n"       // one column early
+       "TEAM     06-15-1994 14:03  1    5    12345678 \r\n"  // more digits than a number has
+       "TEAM     06-15-1994 14:03  1    5     \r\n"       // none
+       "TEAM     06-15-1994 14:03  1    5    -3 \r\n"      // negative
+       "TEAM     06-15-1994 14:03  1    5    4 5 \r\n",   // two
+       {}},
+      {"a record after a very long line", std::string(1u << 20, 'x') + "\r\n" + ScoreLine("TEAM", date, time, 1, 5, 6),
+       {6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFiles files;
+    files.files["score"] = c.list;
+    std::vector<float> numbers;
+    ForEachListedArchive(files, [&](float n) { numbers.push_back(n); });
+    EXPECT_EQ(numbers, c.numbers);
+  }
+  MemoryFiles none;
+  ForEachListedArchive(none, [](float) { ADD_FAILURE() << "no list, no numbers"; });
+}
+
 TEST(ScoreListAnswerTest, TheNumberTheAnswerStartsWith) {
   const std::pair<std::string_view, float> cases[] = {
       {"5", 5},   {"05", 5},     {"0", 0},   {"100", 100}, {"abc", 0}, {"-3", -3}, {"99", 99},  {"1", 1},

@@ -227,7 +227,7 @@ export function assertSamePicture(actual, dumpPng, label) {
 
 // talerwerk-session with `lines` as its script and `records` as its
 // directory (and `options` besides); the dumps go to the returned directory.
-export function runSession(records, lines, options = []) {
+export function runSession(records, lines, options = [], environment = {}) {
   const work = temporaryDirectory("session");
   const out = path.join(work, "out");
   mkdirSync(out);
@@ -235,6 +235,7 @@ export function runSession(records, lines, options = []) {
   writeFileSync(script, lines.join("\n") + "\n");
   const run = spawnSync(setting("TW_SESSION"), ["--dir", records, "--out", out, ...options, script], {
     encoding: "utf8",
+    env: { ...process.env, ...environment },
   });
   assert.equal(run.status, 0, `talerwerk-session: ${run.stderr}`);
   return out;

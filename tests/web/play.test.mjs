@@ -4,7 +4,8 @@
 // the help text packed into the program; the records kept across a reload,
 // downloaded (an archive that talerwerk-replay reads, all of them as a tar
 // file), an archive loaded from the computer and redrawn, a file that is no
-// archive refused, a run that the browser cannot store reported; a second
+// archive refused, a run that the browser cannot store reported, a loaded
+// archive written only after a recording under way; a second
 // page that waits for the first; the end of the game; the tones.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -19,6 +20,7 @@ import {
   openBrowser,
   replay,
   runSession,
+  setting,
   startServer,
   temporaryDirectory,
 } from "./harness.mjs";
@@ -205,26 +207,44 @@ describe("the game in a web page", () => {
     });
     assert.equal(await game.playRun("1", kRunKeys), 561);
     await game.press("Enter");
-    // The session's archive cannot be written either: a directory is in its way.
+    // The session's archive cannot be written either: its first write fails.
     const records = path.join(work, "unpacked");
-    mkdirSync(path.join(records, "Plot 8"));
-    const shown = runSession(records, [
-      ...kStart,
-      ...kSettings,
-      "type 1",
-      "none 1",
-      `type ${kRunKeys.join("")}`,
-      "idle",
-      "key enter",
-      "idle",
-      "dump not_stored",
-    ]);
+    const shown = runSession(
+      records,
+      [...kStart, ...kSettings, "type 1", "none 1", `type ${kRunKeys.join("")}`, "idle", "key enter", "idle", "dump not_stored"],
+      [],
+      { LD_PRELOAD: setting("TW_FAULT_SHIM"), TW_FAULT_DIR: records, TW_FAULT_MATCH: "write ", TW_FAULT_AT: "1" }
+    );
     assertSamePicture(await game.picture(), path.join(shown, "not_stored.png"), "the message over the chart");
     assert.deepEqual(await game.records(), before);
     // Nor does the browser's storage hold anything of the run.
     await game.reload();
     assert.deepEqual(await game.records(), before);
     assert.deepEqual(await game.page.evaluate(() => Array.from(Module.FS.readFile("/records/NR"))), counter);
+  });
+
+  it("writes a loaded archive only once a recording that is under way is done", async () => {
+    await game.reload();
+    // The game takes its turn with the records, as it does from the choice
+    // of a run's number to its score line.
+    await game.page.evaluate(() => Module.twRecords.enter());
+    const upload = path.join(work, "from-the-session");
+    await game.page.click("#records summary");
+    await game.page.setInputFiles("#archive-file", upload);
+    await game.page.fill("#archive-number", "9");
+    await game.page.click('#load-archive button[type="submit"]');
+    await game.page.waitForFunction(() => /Waiting for the game/.test(document.getElementById("status").textContent));
+    assert.deepEqual(await game.records(), ["NR", "Plot 1", "Plot 7", "Score"]);
+    await game.page.evaluate(() => Module.twRecords.leave());
+    await game.page.waitForFunction(() => /loaded as/.test(document.getElementById("status").textContent));
+    assert.deepEqual(await game.records(), ["NR", "Plot 1", "Plot 7", "Plot 9", "Score"]);
+    // Kept in the browser's storage, and taken out of it again for the tests after this one.
+    await game.reload();
+    assert.deepEqual(await game.records(), ["NR", "Plot 1", "Plot 7", "Plot 9", "Score"]);
+    await game.page.evaluate(async () => {
+      Module.FS.unlink("/records/Plot 9");
+      await Module.twRecords.store();
+    });
   });
 
   it("lets a second page of the game wait with the records until the first has gone", async () => {

@@ -245,6 +245,53 @@ Module.twRecords = {
   loadError: null,
   releaseLock: null,
   storing: Promise.resolve(),
+  // The writers of the records take turns: the game for a whole recording,
+  // the page for an archive it loads. `turn` settles when the last writer
+  // in the queue is done; `writers` counts those queued or writing.
+  turn: Promise.resolve(),
+  writers: 0,
+  leaveTurn: null,
+
+  // Resolves when the turn of a writer comes that is done when `done` settles.
+  queue(done) {
+    this.writers++;
+    const entered = this.turn;
+    this.turn = entered
+      .then(() => done)
+      .then(() => {
+        this.writers--;
+      });
+    return entered;
+  },
+
+  // For the game: resolves when its turn has come; leave() ends the turn.
+  enter() {
+    let leave;
+    const done = new Promise((resolve) => {
+      leave = resolve;
+    });
+    return this.queue(done).then(() => {
+      this.leaveTurn = leave;
+    });
+  },
+
+  leave() {
+    const leave = this.leaveTurn;
+    this.leaveTurn = null;
+    if (leave) leave();
+  },
+
+  // For the page: runs `task` (async) in a turn of its own; resolves to
+  // what it resolves to.
+  exclusive(task) {
+    let finish;
+    const done = new Promise((resolve) => {
+      finish = resolve;
+    });
+    return this.queue(done)
+      .then(() => task())
+      .finally(finish);
+  },
 
   // Stores the directory; resolves to "" or the reason it failed.
   store() {

@@ -11,12 +11,20 @@ EM_ASYNC_JS(int, tw_web_store_records, (char* reason, int size), {
   return why ? 1 : 0;
 });
 
+EM_ASYNC_JS(void, tw_web_enter_records, (), { await Module.twRecords.enter(); });
+
+EM_JS(void, tw_web_leave_records, (), { Module.twRecords.leave(); });
+
 namespace tw {
 
-FileStatus StoreWebRecords() {
+FileStatus WebRecordsStorage::Store() {
   std::array<char, 256> reason{};
   if (tw_web_store_records(reason.data(), static_cast<int>(reason.size())) == 0) return {};
   return {false, reason.data()};
 }
+
+void WebRecordsStorage::Enter() { tw_web_enter_records(); }
+
+void WebRecordsStorage::Leave() { tw_web_leave_records(); }
 
 }  // namespace tw

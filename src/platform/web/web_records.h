@@ -2,14 +2,20 @@
 // read in from the browser's storage before the program starts.
 #pragma once
 
-#include "platform/files.h"
+#include "platform/web/synced_files.h"
 
 namespace tw {
 
 inline constexpr const char* kWebRecordsDirectory = "/records";
 
-// Stores the records directory in the browser's storage and waits until it
-// is stored: ok, or the reason it could not be (full, refused, unusable).
-FileStatus StoreWebRecords();
+// The browser's storage (Module.twRecords): a store waits until the
+// directory is stored and says why it could not be (full, refused,
+// unusable); the queue is the one the page's own writes take their turns in.
+class WebRecordsStorage final : public SyncedFiles::Storage {
+ public:
+  FileStatus Store() override;
+  void Enter() override;
+  void Leave() override;
+};
 
 }  // namespace tw
