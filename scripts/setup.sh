@@ -10,6 +10,9 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   console-data
   desktop-file-utils appstream
+  # The float conversions of a web build, tested here against the library's;
+  # the sources of the German locale that the number tests compile.
+  libfast-float-dev libfmt-dev locales
 )
 [ $# -gt 0 ] && packages=("$@")
 

@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build
-flags=(-DTALERWERK_WERROR=ON)
+# The maintenance tools' checks too (MPFR for the model's power table).
+flags=(-DTALERWERK_WERROR=ON -DTALERWERK_TOOLS=ON)
 case "${1:-}" in
   --sanitize)
     build=build-sanitize
@@ -18,8 +19,8 @@ esac
 
 bash scripts/setup.sh
 # The window test looks at the game on an X server of its own, with a window
-# manager and without, through screenshots.
-bash scripts/setup.sh xvfb openbox xdotool x11-utils imagemagick
+# manager and without, through screenshots; the power table's check needs MPFR.
+bash scripts/setup.sh xvfb openbox xdotool x11-utils imagemagick libmpfr-dev
 jobs=$(nproc)
 cmake -S . -B "$build" "${flags[@]}"
 cmake --build "$build" -j "$jobs"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays the web build in headless Chromium, on 127.0.0.1 only, against the
-# dumps and records of the headless session runner: installs what is
-# missing (Chromium, npm, and the packages of both builds), builds the web
-# build into build-web/ and the session runner and the replay tool into
+# dumps and records of the headless session runner, and holds the web
+# build's model to the native one: installs what is missing (Chromium, npm,
+# and the packages of both builds), builds the web build into build-web/ and
+# the session runner, the replay tool and the model sweep into
 # build-web-native/, installs playwright-core into tests/web/ and runs the
 # browser tests there, then prints the budgets' figures.
 set -euo pipefail
@@ -15,8 +16,10 @@ command -v npm >/dev/null || browser+=(npm)
 bash scripts/setup.sh "${browser[@]}"
 
 bash scripts/web.sh --build-only --werror
+# The model's sweep, run by Node.js (Emscripten's own, as web.sh builds).
+NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} cmake --build build-web -j "$(nproc)" --target talerwerk-sweep
 cmake -S . -B build-web-native -DTALERWERK_WERROR=ON -DTALERWERK_BENCH=OFF
-cmake --build build-web-native -j "$(nproc)" --target talerwerk-session talerwerk-replay fault_shim
+cmake --build build-web-native -j "$(nproc)" --target talerwerk-session talerwerk-replay fault_shim talerwerk-sweep
 
 # playwright-core needs Node.js 20 or later (Debian 12's own is 18).
 node_major=$(node -p 'process.versions.node.split(".")[0]')
@@ -31,6 +34,8 @@ export TW_WEB_SITE=$PWD/../../build-web/site
 export TW_SESSION=$PWD/../../build-web-native/src/app/talerwerk-session
 export TW_REPLAY=$PWD/../../build-web-native/src/app/talerwerk-replay
 export TW_FAULT_SHIM=$PWD/../../build-web-native/tests/e2e/fault_shim.so
+export TW_SWEEP=$PWD/../../build-web-native/tests/web/sweep/talerwerk-sweep
+export TW_SWEEP_WEB=$PWD/../../build-web/tests/web/sweep/talerwerk-sweep.js
 node --test
 # The budgets' figures (download, first picture, idle), printed only.
 node budgets.mjs

@@ -19,9 +19,9 @@ for arg in "$@"; do
 done
 
 # Emscripten and a host compiler (the glyph table's generator runs here),
-# console-data's fonts and zlib for that generator, CMake; Node.js comes
-# with Emscripten.
-bash scripts/setup.sh emscripten build-essential cmake console-data zlib1g-dev
+# console-data's fonts and zlib for that generator, CMake, and the float
+# conversions that Emscripten's library lacks; Node.js comes with Emscripten.
+bash scripts/setup.sh emscripten build-essential cmake console-data zlib1g-dev libfast-float-dev libfmt-dev
 
 # Debian's Emscripten finds its JavaScript parser among Debian's Node.js modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

@@ -2,13 +2,17 @@
 
 #include <cmath>
 
+#include "core/model_powers.h"
+
 namespace tw {
 namespace {
 
 // Every assignment evaluates in double from the stored floats and stores
-// once. The constants are the 32-bit floats of their decimal values.
+// once. The constants are the 32-bit floats of their decimal values. The
+// powers come from model_powers; the square roots, the floor and the
+// rounding of the level are exact in IEEE arithmetic: no function here may
+// differ in its last bit between libraries.
 using D = double;
-constexpr D kExponent = static_cast<D>(1.4f);
 constexpr D kBenefitsFactor = static_cast<D>(0.0084f);
 constexpr D kProductionDivisor = static_cast<D>(1.1f);
 constexpr float kScoreDivisor[] = {100, 70, 50, 35};
@@ -84,7 +88,7 @@ void ModelStep(GameState& state, RunState& run, CurveSink& sink) {
   run.Productivity = Store(D{run.Years} + 10);
   sink.Plot(Curve::Productivity, run.Productivity);
 
-  run.Automatizability = Store(std::pow(D{run.Years}, kExponent) + 10);
+  run.Automatizability = Store(YearsPower(run.Years) + 10);
   run.Automatizability = Store((actingSubsidies() / 100 + 1) * D{run.Automatizability});
   sink.Plot(Curve::Automatizability, run.Automatizability);
 
@@ -120,7 +124,7 @@ void ModelStep(GameState& state, RunState& run, CurveSink& sink) {
   }
 
   state.Employment = Store((D{run.BaseEmployment} * D{run.Production}) / D{run.StartProduction});
-  state.Employment = Store((1 - std::pow(kBenefitsFactor * D{run.Benefits}, 4.0)) * D{state.Employment});
+  state.Employment = Store((1 - FourthPower(kBenefitsFactor * D{run.Benefits})) * D{state.Employment});
   state.Employment = Store(D{state.Employment} + D{run.TradeBalance});
   state.Employment = Percent(state.Employment);
   sink.Plot(Curve::Employment, state.Employment);

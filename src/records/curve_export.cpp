@@ -1,16 +1,17 @@
 #include "records/curve_export.h"
 
-#include <cstdio>
-
 #include "text/cp437.h"
+#include "text/float_chars.h"
 
 namespace tw {
 namespace {
 
+// Nine significant digits, as printf's %.9g in the C locale: enough for
+// every float to read back as itself.
 std::string Number(float value) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
-  return buf;
+  const auto written = ToChars(buf, buf + sizeof buf, value, std::chars_format::general, 9);
+  return std::string(buf, written.ptr);
 }
 
 }  // namespace
@@ -24,9 +25,8 @@ std::string CsvKey(std::string_view key) {
     } else if (c == 0) {
       shown += "\\0";
     } else if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      shown += buf;
+      constexpr char kHex[] = "0123456789ABCDEF";
+      shown += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
     } else if (c >= 0x80) {
       shown += Cp437ToUtf8(std::string_view(&ch, 1));
     } else {

@@ -1,13 +1,12 @@
 #include "text/number_forms.h"
 
-#include "text/ascii.h"
-
-#include <charconv>
-#include <cfloat>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "text/ascii.h"
+#include "text/float_chars.h"
+#include "text/numeric_value.h"
 
 namespace tw {
 namespace {
@@ -17,33 +16,42 @@ struct Decimal {
   int exponent = 0;    // value = 0.d1d2d3... × 10^exponent
 };
 
-// The magnitude in scientific notation with `precision` significant digits.
-struct Scientific {
-  char text[48];
-  Scientific(float value, int precision) {
-    std::snprintf(text, sizeof text, "%.*e", precision - 1, static_cast<double>(std::fabs(value)));
-  }
-  Decimal digits() const {
-    Decimal d;
-    const char* p = text;
-    for (; *p != 'e'; ++p)
-      if (*p >= '0' && *p <= '9') d.digits += *p;
-    d.exponent = std::atoi(p + 1) + 1;
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-    return d;
-  }
-};
+// The digits and exponent of a magnitude as std::to_chars writes it in
+// scientific form: "1.2345e+07", "5e-01", "0e+00".
+Decimal FromScientific(const char* first, const char* last) {
+  Decimal d;
+  const char* p = first;
+  for (; p != last && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') d.digits += *p;
+  int exponent = 0;
+  if (p != last && ++p != last && *p == '+') ++p;
+  std::from_chars(p, last, exponent);
+  d.exponent = exponent + 1;
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
 
 // The value rounded to `precision` significant digits, trailing zeros dropped.
-Decimal RoundToDigits(float value, int precision) { return Scientific(value, precision).digits(); }
+Decimal RoundToDigits(float value, int precision) {
+  char text[48];
+  const auto written = ToChars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, precision - 1);
+  return FromScientific(text, written.ptr);
+}
 
 // The shortest digits that read back as exactly `value`.
 Decimal ShortestDigits(float value) {
-  for (int precision = 1; precision < 9; ++precision) {
-    const Scientific candidate(value, precision);
-    if (std::strtof(candidate.text, nullptr) == std::fabs(value)) return candidate.digits();
-  }
-  return RoundToDigits(value, 9);
+  char text[48];
+  const auto written = ToCharsShortest(text, text + sizeof text, std::fabs(value));
+  return FromScientific(text, written.ptr);
+}
+
+// An exponent as the forms write it: a sign and at least two digits.
+std::string ExponentText(int exponent) {
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, exponent < 0 ? -exponent : exponent);
+  std::string out(exponent < 0 ? "-" : "+");
+  if (written.ptr - digits < 2) out += '0';
+  return out.append(digits, written.ptr);
 }
 
 std::string Digits(float value, const Decimal& d) {
@@ -72,9 +80,7 @@ std::string Digits(float value, const Decimal& d) {
   }
   out += d.digits[0];
   if (n > 1) out += '.' + d.digits.substr(1);
-  char exp[16];
-  std::snprintf(exp, sizeof exp, "E%+03d", e - 1);
-  return out + exp;
+  return out + "E" + ExponentText(e - 1);
 }
 
 std::string NonFinite(float value) {
@@ -119,15 +125,12 @@ std::optional<float> ParseNumber(std::string_view text) {
     if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
       return std::nullopt;
   float value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
   if (end != text.data() + text.size()) return std::nullopt;
-  if (ec == std::errc::result_out_of_range) {
-    // Too small underflows to zero; too large overflows to infinity, as strtof would.
-    const double d = std::strtod(std::string(text).c_str(), nullptr);
-    value = d > FLT_MAX ? INFINITY : static_cast<float>(d);
-  } else if (ec != std::errc()) {
-    return std::nullopt;
-  }
+  // Too small underflows to zero and too large overflows to infinity, as a
+  // typed answer does.
+  if (ec == std::errc::result_out_of_range) value = NumericValue(text);
+  else if (ec != std::errc()) return std::nullopt;
   return negative ? -value : value;
 }
 

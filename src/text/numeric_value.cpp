@@ -1,9 +1,10 @@
 #include "text/numeric_value.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <system_error>
+
+#include "text/float_chars.h"
 
 namespace tw {
 namespace {
@@ -63,7 +64,7 @@ float NumericValue(std::string_view text) {
   }
 
   float value = 0.0f;
-  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  const auto [end, ec] = FromChars(number.data(), number.data() + number.size(), value);
   if (ec == std::errc::result_out_of_range) {
     value = !significant ? 0.0f : order > 0 ? INFINITY : 0.0f;
   } else if (ec != std::errc() || end != number.data() + number.size()) {

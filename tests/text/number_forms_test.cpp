@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "tests/support/german_locale.h"
+#include "text/numeric_value.h"
+
 namespace tw {
 namespace {
 
@@ -37,6 +40,9 @@ const FormCase kForms[] = {
     {84.90566f, " 84.90566 ", "84.90566"},
     {100.0f, " 100 ", "100"},
     {16777217.0f, " 1.677722E+07 ", "16777216"},
+    // 2^90: the nearest eight digits lie outside the floats that read back
+    // as it, eight others inside.
+    {1237940039285380274899124224.0f, " 1.23794E+27 ", "1.2379401E+27"},
     {INFINITY, " Inf ", "Inf"},
 };
 
@@ -73,10 +79,33 @@ TEST(NumberForms, ParseAcceptsEveryWrittenFormAndRefusesTheRest) {
   EXPECT_EQ(ParseNumber("1.234568E+07"), 12345680.0f);
   EXPECT_EQ(ParseNumber("1e-9"), 1e-9f);
   EXPECT_EQ(ParseNumber("1E+39"), INFINITY);
+  EXPECT_EQ(ParseNumber("1e99999999999"), INFINITY);
+  EXPECT_EQ(ParseNumber("1e-50"), 0.0f);
+  EXPECT_TRUE(std::signbit(*ParseNumber("-1e-99999999999")));
   EXPECT_EQ(ParseNumber("-Inf"), -INFINITY);
   EXPECT_TRUE(std::isnan(*ParseNumber("NaN")));
   for (const char* bad : {"", " ", "abc", "1,5", "0x10", "--1", "+-1", "1e", "5 5", "infinity", "."})
     EXPECT_FALSE(ParseNumber(bad)) << bad;
+}
+
+// A locale that some library or an embedding program set changes nothing:
+// the forms are those of the table, and a point is a point.
+TEST(NumberForms, IgnoreTheLocale) {
+  TW_WITH_GERMAN_LOCALE(german);
+  for (const auto& c : kForms) {
+    SCOPED_TRACE(c.display);
+    EXPECT_EQ(DisplayForm(c.value), c.display);
+    EXPECT_EQ(DataFileForm(c.value), c.data);
+    if (std::isfinite(c.value)) {
+      EXPECT_EQ(ParseNumber(c.data), c.value);
+    }
+  }
+  EXPECT_EQ(ParseNumber("1.5e40"), INFINITY);
+  EXPECT_EQ(ParseNumber("1.5"), 1.5f);
+  EXPECT_FALSE(ParseNumber("1,5"));
+  EXPECT_EQ(NumericValue("2.5"), 2.5f);
+  EXPECT_EQ(NumericValue("1,5"), 1.0f);
+  EXPECT_EQ(NumericValue("1.5e-50"), 0.0f);
 }
 
 }  // namespace
