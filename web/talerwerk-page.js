@@ -4,6 +4,9 @@
 // itself starts from talerwerk.js.
 
 var Module = (function () {
+  // The program's .wasm, by the name the site gives it (one with its
+  // content's hash), as the page's script tag names it.
+  const program = document.currentScript && document.currentScript.dataset.program;
   const statusLine = document.getElementById("status");
   const picture = document.getElementById("picture");
   const say = (text) => {
@@ -11,6 +14,7 @@ var Module = (function () {
   };
   return {
     canvas: picture,
+    locateFile: (file, prefix) => prefix + (file === "talerwerk.wasm" && program ? program : file),
     cursorCanvas: document.getElementById("cursor"),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
