@@ -247,15 +247,47 @@ describe("the game in a web page", () => {
     });
   });
 
-  it("lets a second page of the game wait with the records until the first has gone", async () => {
+  // The records panel's controls, and whether each can be used.
+  const kRecordControls = ["#download-all", "#archive-file", "#archive-number", '#load-archive button[type="submit"]'];
+  const recordControls = (page) =>
+    Promise.all(kRecordControls.map(async (control) => [control, await page.locator(control).isEnabled()]));
+
+  it("lets a second page of the game wait with the records until the first has gone, and says so over the picture", async () => {
     await game.reload();
     const second = new GamePage(await browser.context.newPage());
     await second.page.goto(server.url);
-    await second.page.waitForFunction(() => /another tab/.test(document.getElementById("status").textContent));
+    const notice = second.page.locator("#notice");
+    await notice.waitFor({ state: "visible" });
+    assert.equal(
+      await notice.textContent(),
+      "The game is open in another tab or window of this browser; it starts here once that one is closed."
+    );
+    assert.deepEqual(await notice.boundingBox(), await second.page.locator("#screen").boundingBox(), "over the picture");
+    assert.equal(await second.status(), "");
     assert.equal(await second.page.evaluate(() => Module.twHost.pictures), 0, "no picture while it waits");
+    // Nothing of the records until it plays: no list, no tar, no loading.
+    await second.page.click("#records summary");
+    assert.equal(
+      (await second.page.textContent("#record-files")).trim(),
+      "The records are shown here once the game has started on this page."
+    );
+    assert.deepEqual(await recordControls(second.page), kRecordControls.map((c) => [c, false]));
+    let downloads = 0;
+    second.page.on("download", () => ++downloads);
+    await second.page.evaluate(() => document.getElementById("download-all").click());
+
     await game.page.close();
     await second.started();
+    await notice.waitFor({ state: "hidden" });
+    assert.equal(await second.status(), "Type to play.");
+    assert.deepEqual(await recordControls(second.page), kRecordControls.map((c) => [c, true]));
+    assert.deepEqual(
+      await second.page.$$eval("#record-files button", (buttons) => buttons.map((b) => b.dataset.record)),
+      ["NR", "Score", "Plot 1", "Plot 7"]
+    );
     assert.deepEqual(await second.records(), ["NR", "Plot 1", "Plot 7", "Score"]);
+    assert.equal(downloads, 0, "no tar while it waited");
+    assert.deepEqual(second.errors, []);
     game = second;
   });
 
@@ -264,6 +296,8 @@ describe("the game in a web page", () => {
     await game.page.keyboard.press("Escape");
     await game.page.waitForFunction(() => /ended/.test(document.getElementById("status").textContent));
     assert.equal(await game.status(), "The game has ended. Reload the page to play again.");
+    // Another page may take the records over now: this one lets them be.
+    assert.deepEqual(await recordControls(game.page), kRecordControls.map((c) => [c, false]));
     assert.deepEqual(game.errors, []);
   });
 

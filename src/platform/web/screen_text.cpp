@@ -1,0 +1,24 @@
+#include "platform/web/screen_text.h"
+
+#include <string_view>
+
+#include "text/cp437.h"
+
+namespace tw {
+
+namespace {
+constexpr int kTextRows = 25;
+}  // namespace
+
+std::string ScreenText(const Frame& frame) {
+  if (frame.text == nullptr || frame.columns <= 0 || frame.columns > frame.textStride) return {};
+  std::string out;
+  for (int row = 0; row < kTextRows; ++row) {
+    const auto* start = reinterpret_cast<const char*>(frame.text) + row * frame.textStride;
+    out += Cp437ToUtf8(std::string_view(start, static_cast<std::size_t>(frame.columns)));
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace tw
