@@ -10,6 +10,8 @@
 // 320 pixels wide) scale by whole numbers across and every column stays
 // crisp; a window too small for that gets the largest picture it holds,
 // scaled smoothly, since dropping columns would make the text unreadable.
+// On a screen of fine pixels the picture takes the room it has unless a
+// whole multiple comes close to it.
 // The on-screen keys go below the picture, or beside it where that leaves
 // the larger picture (a wide window).
 
@@ -22,6 +24,11 @@ const twScreen = (function () {
   const textRegion = document.getElementById("screen-text");
   const notice = document.getElementById("notice");
   const kColumns = 640;
+  // On a screen of fine pixels (a phone's, most often) a picture scaled
+  // smoothly is as sharp to the eye, so there the whole multiple is taken
+  // only where it leaves little of the room unused.
+  const kFinePixels = 2;
+  const kFineShare = 0.8;
   const kKeysBesideEm = 20;
 
   // The height an element takes with its margins.
@@ -54,8 +61,9 @@ const twScreen = (function () {
     }
     document.body.classList.toggle("keys-beside", beside);
     const multiple = Math.floor((room * ratio) / kColumns);
-    const crisp = multiple >= 1;
-    screen.style.width = `${crisp ? (multiple * kColumns) / ratio : room}px`;
+    const crispWidth = (multiple * kColumns) / ratio;
+    const crisp = multiple >= 1 && (ratio < kFinePixels || crispWidth >= kFineShare * room);
+    screen.style.width = `${crisp ? crispWidth : room}px`;
     screen.classList.toggle("crisp", crisp);
   }
 

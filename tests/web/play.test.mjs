@@ -17,6 +17,9 @@ import { after, before, describe, it } from "node:test";
 import {
   GamePage,
   assertSamePicture,
+  inOfficeKeys,
+  kSettingsScript,
+  kStartScript,
   openBrowser,
   replay,
   runSession,
@@ -25,32 +28,7 @@ import {
   temporaryDirectory,
 } from "./harness.mjs";
 
-// Start in English as Ada; settings: curve letters on, sound off (so that
-// the only pauses of a run are those that a key ends).
-const kStart = ["dump language", "type e", "dump name", "type Ada", "key enter", "dump menu"];
-const kSettings = ["type 8", "type y", "type y", "type 1", "dump menu_after_settings"];
-
-// The keys of the steps 41 to 600 of a level-1 run that keeps the player in
-// office: subsidies down to 0 first, then benefits raised while they are
-// below a target that climbs from 30 by 5 a year up to year 8 and is 100
-// after it; x (a key that changes nothing) in the other steps.
-function inOfficeKeys() {
-  const keys = [];
-  let benefits = 8, subsidies = 6;
-  for (let x = 41; x <= 600; ++x) {
-    if (subsidies > 0) {
-      keys.push("d");
-      --subsidies;
-    } else if ((x - 40 <= 8 * 56 && 56 * benefits < 56 * 30 + 5 * (x - 40)) || (x - 40 > 8 * 56 && benefits < 100)) {
-      keys.push("b");
-      ++benefits;
-    } else {
-      keys.push("x");
-    }
-  }
-  return keys;
-}
-const kRunKeys = inOfficeKeys();
+const kRunKeys = inOfficeKeys("x");
 
 describe("the game in a web page", () => {
   let server, browser, game, work;
@@ -65,8 +43,8 @@ describe("the game in a web page", () => {
     const records = path.join(work, "session-records");
     mkdirSync(records);
     dumps = runSession(records, [
-      ...kStart,
-      ...kSettings,
+      ...kStartScript,
+      ...kSettingsScript,
       "type 1",
       "none 1",
       `type ${kRunKeys.join("")}`,
@@ -195,6 +173,10 @@ describe("the game in a web page", () => {
     await game.page.waitForFunction(() => /not loaded/.test(document.getElementById("status").textContent));
     assert.match(await game.status(), /^notes\.txt was not loaded: /);
     assert.deepEqual(await game.records(), ["NR", "Plot 1", "Plot 7", "Score"]);
+    // The next key for the game makes it old news (x: no key of the chart's).
+    await game.page.click("#picture");
+    await game.press("x");
+    assert.equal(await game.status(), "");
   });
 
   it("says so over the chart when the browser cannot store the run, and keeps the records as they were", async () => {
@@ -211,7 +193,7 @@ describe("the game in a web page", () => {
     const records = path.join(work, "unpacked");
     const shown = runSession(
       records,
-      [...kStart, ...kSettings, "type 1", "none 1", `type ${kRunKeys.join("")}`, "idle", "key enter", "idle", "dump not_stored"],
+      [...kStartScript, ...kSettingsScript, "type 1", "none 1", `type ${kRunKeys.join("")}`, "idle", "key enter", "idle", "dump not_stored"],
       [],
       { LD_PRELOAD: setting("TW_FAULT_SHIM"), TW_FAULT_DIR: records, TW_FAULT_MATCH: "write ", TW_FAULT_AT: "1" }
     );
