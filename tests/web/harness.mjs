@@ -254,6 +254,22 @@ export function inOfficeKeys(neutral) {
 export const kStartScript = ["dump language", "type e", "dump name", "type Ada", "key enter", "dump menu"];
 export const kSettingsScript = ["type 8", "type y", "type y", "type 1", "dump menu_after_settings"];
 
+// A session that starts and sets as above, plays level 1 with `keys` (one
+// a step from the second on) and records it: the review and the chart
+// after it dumped.
+export const recordedRunScript = (keys) => [
+  ...kStartScript,
+  ...kSettingsScript,
+  "type 1",
+  "none 1",
+  `type ${keys.join("")}`,
+  "idle",
+  "dump review",
+  "key enter",
+  "idle",
+  "dump played",
+];
+
 // Fails, naming the first pixel that differs and leaving both pictures
 // (as PPM) beside each other, unless the canvas shows exactly the dump.
 export function assertSamePicture(actual, dumpPng, label) {

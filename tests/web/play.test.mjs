@@ -21,6 +21,7 @@ import {
   kSettingsScript,
   kStartScript,
   openBrowser,
+  recordedRunScript,
   replay,
   runSession,
   setting,
@@ -42,18 +43,7 @@ describe("the game in a web page", () => {
     work = temporaryDirectory("play");
     const records = path.join(work, "session-records");
     mkdirSync(records);
-    dumps = runSession(records, [
-      ...kStartScript,
-      ...kSettingsScript,
-      "type 1",
-      "none 1",
-      `type ${kRunKeys.join("")}`,
-      "idle",
-      "dump review",
-      "key enter",
-      "idle",
-      "dump played",
-    ]);
+    dumps = runSession(records, recordedRunScript(kRunKeys));
     played = path.join(work, "session-records");
   });
 

@@ -11,9 +11,8 @@ import {
   GamePage,
   assertSamePicture,
   inOfficeKeys,
-  kSettingsScript,
-  kStartScript,
   openBrowser,
+  recordedRunScript,
   runSession,
   startServer,
   temporaryDirectory,
@@ -31,18 +30,7 @@ describe("the game on a touch screen", () => {
     browser = await openBrowser(kPhone);
     game = new GamePage(browser.context.pages()[0] || (await browser.context.newPage()));
     work = temporaryDirectory("touch");
-    dumps = runSession(work, [
-      ...kStartScript,
-      ...kSettingsScript,
-      "type 1",
-      "none 1",
-      `type ${kRunKeys.join("")}`,
-      "idle",
-      "dump review",
-      "key enter",
-      "idle",
-      "dump played",
-    ]);
+    dumps = runSession(work, recordedRunScript(kRunKeys));
   });
 
   after(async () => {
