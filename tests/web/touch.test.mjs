@@ -106,4 +106,27 @@ describe("the game on a touch screen", () => {
     assert.deepEqual(Buffer.from(archive), readFileSync(path.join(work, "Plot 1")), "the session's archive");
     assert.deepEqual(game.errors, []);
   });
+
+  it("repeats a key held down, as a keyboard does, and stops when it is let go", async () => {
+    await game.page.evaluate(() => {
+      window.pressed = [];
+      const press = Module.twHost.press.bind(Module.twHost);
+      Module.twHost.press = (key, flags) => {
+        window.pressed.push([key, flags]);
+        return press(key, flags);
+      };
+    });
+    const box = await key("F").boundingBox();
+    await game.page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await game.page.mouse.down();
+    await game.page.waitForTimeout(900);
+    await game.page.mouse.up();
+    const held = await game.page.evaluate(() => window.pressed.length);
+    await game.page.waitForTimeout(300);
+    const pressed = await game.page.evaluate(() => window.pressed);
+    assert.equal(pressed.length, held, "nothing after it is let go");
+    assert.deepEqual(pressed[0], ["f", 0], "pressed at once");
+    assert.ok(pressed.length >= 3, `${pressed.length} presses in 0.9 s`);
+    assert.ok(pressed.slice(1).every(([k, flags]) => k === "f" && flags === 32), "then repeats of a key held down");
+  });
 });
