@@ -2,18 +2,15 @@
 
 #include <string_view>
 
+#include "platform/screen_model.h"
 #include "text/cp437.h"
 
 namespace tw {
 
-namespace {
-constexpr int kTextRows = 25;
-}  // namespace
-
 std::string ScreenText(const Frame& frame) {
   if (frame.text == nullptr || frame.columns <= 0 || frame.columns > frame.textStride) return {};
   std::string out;
-  for (int row = 0; row < kTextRows; ++row) {
+  for (int row = 0; row < ScreenModel::kRows; ++row) {
     const auto* start = reinterpret_cast<const char*>(frame.text) + row * frame.textStride;
     out += Cp437ToUtf8(std::string_view(start, static_cast<std::size_t>(frame.columns)));
     out += '\n';
