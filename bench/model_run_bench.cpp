@@ -1,7 +1,7 @@
 // One whole run of the model, 561 steps, as a redraw computes it.
 #include <benchmark/benchmark.h>
 
-#include "core/model_run.h"
+#include "model/model_run.h"
 
 namespace {
 

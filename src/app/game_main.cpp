@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/game_files.h"
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/pager.h"
 #include "platform/platform_models.h"
 #include "platform/sdl/sdl_clock.h"

@@ -1,6 +1,6 @@
 #include "app/replay_chart.h"
 
-#include "core/run_loop.h"
+#include "run/run_loop.h"
 #include "records/curve_export.h"
 
 namespace tw {

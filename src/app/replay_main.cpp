@@ -13,7 +13,7 @@
 #include "platform/virtual/picture.h"
 #include "records/archive_file.h"
 #include "records/curve_export.h"
-#include "shell/language.h"
+#include "catalogue/language.h"
 #include "text/cp437.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/session/session_clock.h"
 #include "app/session/session_host.h"
 #include "app/session/session_script.h"
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/directory_files.h"
 #include "platform/pager.h"
 #include "platform/platform_models.h"

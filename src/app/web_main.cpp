@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "app/game_files.h"
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/pager.h"
 #include "platform/platform_models.h"
 #include "platform/web/synced_files.h"

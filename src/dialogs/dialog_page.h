@@ -1,10 +1,10 @@
 // What every dialog of a run draws with: page 0 in the text colours and the
-// way back to the chart (core/screen_settings.h), and text at a cell.
+// way back to the chart (game/screen_settings.h), and text at a cell.
 #pragma once
 
 #include <string_view>
 
-#include "core/screen_settings.h"
+#include "game/screen_settings.h"
 
 namespace tw {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/game.h"
+#include "game/game.h"
 #include "dialogs/dialog_page.h"
 #include "dialogs/sound_effects.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "shell/message_catalogue.h"
+#include "catalogue/message_catalogue.h"
 #include "text/cp437.h"
 
 namespace tw {

@@ -3,13 +3,13 @@
 #include <array>
 #include <cmath>
 
-#include "core/game.h"
+#include "game/game.h"
 #include "dialogs/dialog_page.h"
 #include "dialogs/sound_effects.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
-#include "shell/message_catalogue.h"
+#include "catalogue/message_catalogue.h"
 #include "text/cp437.h"
 
 namespace tw {

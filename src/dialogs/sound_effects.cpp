@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game.h"
+#include "game/game.h"
 #include "dialogs/music_player.h"
 #include "platform/speaker.h"
 

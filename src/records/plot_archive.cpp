@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "records/archive_counter.h"

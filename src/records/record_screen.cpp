@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/game.h"
-#include "core/screen_settings.h"
+#include "game/game.h"
+#include "game/screen_settings.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "shell/message_catalogue.h"
+#include "catalogue/message_catalogue.h"
 
 namespace tw {
 namespace {

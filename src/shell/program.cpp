@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "core/game.h"
-#include "core/run_loop.h"
+#include "game/game.h"
+#include "run/run_loop.h"
 #include "dialogs/settings_dialog.h"
 #include "records/plot_archive.h"
 #include "records/score_list.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "shell/language.h"
-#include "shell/message_catalogue.h"
+#include "catalogue/language.h"
+#include "catalogue/message_catalogue.h"
 #include "shell/shell_screen.h"
 #include "text/cp437.h"
 

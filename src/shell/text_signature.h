@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "shell/language.h"
+#include "catalogue/language.h"
 
 namespace tw {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/curve_sink.h"
-#include "core/model_run.h"
+#include "model/curve_sink.h"
+#include "model/model_run.h"
 #include "tests/support/german_locale.h"
 
 namespace tw {

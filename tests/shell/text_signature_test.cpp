@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/directory_files.h"
-#include "shell/language.h"
+#include "catalogue/language.h"
 #include "tests/platform/memory_files.h"
 
 namespace tw::testing {

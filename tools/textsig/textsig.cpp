@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/directory_files.h"
-#include "shell/language.h"
+#include "catalogue/language.h"
 #include "shell/text_signature.h"
 
 namespace {

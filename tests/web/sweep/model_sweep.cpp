@@ -21,8 +21,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/curve_sink.h"
-#include "core/model_run.h"
+#include "model/curve_sink.h"
+#include "model/model_run.h"
 #include "records/archive_file.h"
 #include "records/curve_export.h"
 #include "text/number_forms.h"
