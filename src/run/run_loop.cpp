@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "model/level_start.h"
 #include "game/screen_settings.h"
+#include "model/judgement_rules.h"
 #include "model/model_step.h"
 #include "dialogs/half_period_review.h"
 #include "dialogs/judgement.h"
@@ -89,41 +90,28 @@ void FlashWarning(Game& game, int colour) {
   game.platform.speaker.Tone(kSilentHertz, 1);
 }
 
-// What follows the model in a step that the player plays: the score, the
-// judgements, the average poverty with its warnings, and the review.
+// What follows the model in a step that the player plays: the score, then
+// what the step's judgement stores (the ends of the periods of office, the
+// average poverty, the review) with the screens that show it, and the
+// average's warnings.
 void AfterPlayedStep(Game& game) {
   GameState& state = game.state;
   RunState& run = game.run;
   Display& display = game.platform.display;
   display.MoveCursor(8, 66);
   display.WriteNumber(state.Score, true);
-  if (run.Years == 4) {
-    state.Period1Employment = state.Employment;
-    state.Period1Poverty = state.Poverty;
-    JudgeFirstPeriod(game);
-  }
-  if (run.Years == 8) {
-    state.Period2Employment = state.Employment;
-    state.Period2Poverty = state.Poverty;
-    JudgeSecondPeriod(game);
-  }
-  if (run.Years > 8) {
-    run.PovertySum = static_cast<float>(static_cast<double>(run.PovertySum) + state.Poverty);
-    state.AveragePoverty =
-        static_cast<float>(static_cast<double>(run.PovertySum) / (static_cast<double>(run.StepX) - 488.0));
-  }
+  const StepJudgement judgement = JudgeStep(state, run);
+  if (judgement.periodEnded) ShowJudgement(game, *judgement.periodEnded, judgement.verdict);
   if (SoundEffectsOn(state)) {
     if (run.Years > 8.5f && state.AveragePoverty > 20) FlashWarning(game, 14);
     if (run.Years > 9.5f && state.AveragePoverty > 10) FlashWarning(game, 12);
   }
-  if (run.Years == 10) {
-    state.FinalEmployment = state.Employment;
-    state.FinalPoverty = state.Poverty;
+  if (judgement.review) {
     if (SoundEffectsOn(state)) {
       game.platform.speaker.Bell();
       game.platform.speaker.Tone(kSilentHertz, 18);
     }
-    ReviewHalfPeriod(game);
+    ShowReview(game, *judgement.review);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/judgement_rules.h"
 #include "model/level_start.h"
 #include "model/model_step.h"
 #include "platform/ega_palette.h"
@@ -355,6 +356,44 @@ TEST_F(RedrawTest, ARedrawDrawsThePlayedCurvesAgainAndWritesNothing) {
   EXPECT_EQ(Tones(1010), 0);  // no judgement
   EXPECT_EQ(screen.shownPage(), 1);
   EXPECT_EQ(CurvesDiffer(played_, Snapshot()), 0);
+}
+
+TEST_F(RedrawTest, ARedrawThatJudgesEveryStepEndsWithThePlayedRecords) {
+  // What a program without a screen does to check a run: redraw its keys and
+  // judge each step as a played run does.
+  const std::vector<std::string> runs[] = {OfficeKeys(), Repeat("F", kSteps)};
+  for (const std::vector<std::string>& keys : runs) {
+    SCOPED_TRACE(keys.front());
+    ended_ = false;
+    game.run.ReplayMode = 0;
+    game.state = GameState{};
+    game.state.Language = "E";
+    Push(keys);
+    Push(" ");
+    Push("q");
+    PlayUntilScriptEnds();
+    ASSERT_TRUE(Returned());
+    const GameState played = game.state;
+
+    game.state = GameState{};
+    game.state.Language = "E";
+    game.run.ReplayMode = 1;
+    game.afterStep = [this] { JudgeStep(game.state, game.run); };
+    ASSERT_EQ(StartRun(game), RunOutcome::RunFinished);
+    game.afterStep = nullptr;
+    const GameState& judged = game.state;
+    EXPECT_EQ(judged.Period1Employment, played.Period1Employment);
+    EXPECT_EQ(judged.Period1Poverty, played.Period1Poverty);
+    EXPECT_EQ(judged.Period1Failed, played.Period1Failed);
+    EXPECT_EQ(judged.Period2Employment, played.Period2Employment);
+    EXPECT_EQ(judged.Period2Poverty, played.Period2Poverty);
+    EXPECT_EQ(judged.Period2Failed, played.Period2Failed);
+    EXPECT_EQ(judged.FinalEmployment, played.FinalEmployment);
+    EXPECT_EQ(judged.FinalPoverty, played.FinalPoverty);
+    EXPECT_EQ(judged.AveragePoverty, played.AveragePoverty);
+    EXPECT_EQ(judged.FinalOutcome, played.FinalOutcome);
+    EXPECT_EQ(judged.Score, played.Score);
+  }
 }
 
 TEST_F(RedrawTest, ARecordedQuitOrRestartNeitherStopsNorRestartsARedraw) {
