@@ -3,19 +3,20 @@
 #include <cmath>
 
 #include "model/level_start.h"
-#include "model/model_run.h"
+#include "tests/support/recorded_run.h"
 
 namespace tw {
 namespace {
 
 TEST(LevelStart, SecondStartLeavesNothingOfTheFirstAttempt) {
-  GameState state;
-  RunState run;
+  testing::RecordedRun recorded;
+  GameState& state = recorded.state;
+  RunState& run = recorded.run;
   run.Level = 4;
   run.StepKeys[50] = "s";
   run.StepKeys[60] = "B";
   NoCurves none;
-  RunRecordedKeys(state, run, none);
+  recorded.Run(none);
   state.Period1Employment = 55;
   state.FinalPoverty = 12;
 

@@ -1,4 +1,5 @@
-// A run of the model collected step by step, for the model's tests.
+// A run of the model collected step by step, for the model's tests: the
+// recorded keys go through the run loop's own steps.
 #pragma once
 
 #include <map>
@@ -6,7 +7,7 @@
 #include <vector>
 
 #include "model/game_state.h"
-#include "model/model_run.h"
+#include "tests/support/recorded_run.h"
 
 namespace tw::testing {
 
@@ -30,8 +31,9 @@ class CollectingSink final : public CurveSink {
 inline std::vector<StepValues> RunLevel(int level, const std::map<int, std::string>& keys = {},
                                         const std::string& agreement = "", float minBenefits = 0,
                                         float maxSubsidies = 0) {
-  GameState state;
-  RunState run;
+  RecordedRun recorded;
+  GameState& state = recorded.state;
+  RunState& run = recorded.run;
   run.Level = static_cast<float>(level);
   state.TradeAgreement = agreement;
   state.MinBenefits = minBenefits;
@@ -39,7 +41,7 @@ inline std::vector<StepValues> RunLevel(int level, const std::map<int, std::stri
   for (const auto& [x, key] : keys) run.StepKeys[static_cast<std::size_t>(x)] = key;
   CollectingSink sink;
   std::vector<StepValues> steps;
-  RunRecordedKeys(state, run, sink, [&] {
+  recorded.Run(sink, [&] {
     steps.push_back({run.Productivity, run.Automatizability, run.Benefits, run.Production, run.Subsidies,
                      run.TradeBalance, state.Employment, state.Poverty, state.Score, run.BaseEmployment,
                      run.ScoreSum, sink.last});
