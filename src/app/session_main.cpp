@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
 
   tw::ScreenModel* shown = nullptr;
   std::string dumpFault;
-  tw::SessionHost host(std::move(script), [&](const std::string& name) {
+  tw::SessionHost host(script, [&](const std::string& name) {
     const std::filesystem::path base = out / name;
     if (!WriteFile(base.string() + ".txt", TextDump(*shown))) {
       dumpFault = base.string() + ".txt: cannot be written";
@@ -141,7 +141,6 @@ int main(int argc, char** argv) {
   });
   tw::PlatformModels models(host, &host);
   shown = &models.screen;
-  host.Attach(models.keyboard);
   tw::SessionClock clock(*start, [&] { return host.Now(); });
   tw::DirectoryFiles files(dir);
   tw::FilePager pager(files, models.screen, models.keyboard);
@@ -161,9 +160,11 @@ int main(int argc, char** argv) {
   if (host.dumpFailed()) status = Fail(1, dumpFault);
   if (!tones.empty()) {
     std::string log;
-    for (const tw::SoundLine& s : host.sounds())
-      log += s.bell ? "bell " + Number(s.at) + "\n"
-                    : Number(s.at) + " " + std::to_string(s.hertz) + " " + Number(s.ticks) + "\n";
+    for (const tw::SoundEvent& s : host.sounds()) {
+      if (s.kind == tw::SoundEvent::Kind::Bell) log += "bell " + Number(s.at) + "\n";
+      if (s.kind == tw::SoundEvent::Kind::Tone)
+        log += Number(s.at) + " " + std::to_string(s.hertz) + " " + Number(s.ticks) + "\n";
+    }
     if (!WriteFile(tones, log)) status = Fail(1, tones + ": cannot be written");
   }
   if (status == 0 && host.linesLeft() > 0)

@@ -50,7 +50,6 @@ int main() {
   tw::SyncedFiles files(records, tw::kWebRecordsDirectory, storage);
   tw::WebHost host;
   tw::PlatformModels models(host);
-  host.Attach(models.keyboard);
   tw::WebClock clock;
   tw::FilePager pager(files, models.screen, models.keyboard);
   tw::Game game{tw::Platform{models.screen, models.keyboard, models.speaker, clock, files, pager}};

@@ -54,7 +54,7 @@ KeyboardModel::KeyboardModel(Host& host, ScreenModel& screen) : host_(host), scr
 
 bool KeyboardModel::Collect(std::optional<double> until) {
   events_.clear();
-  host_.Wait(screen_.CurrentFrame(!until), until, events_);
+  host_.Wait(screen_.CurrentFrame(!until), WaitRequest{until, !until, buffer_.size()}, events_);
   for (InputEvent& e : events_) {
     if (!e.key.empty() && buffer_.size() < kTypeAhead) buffer_.push_back(std::move(e.key));
   }

@@ -52,7 +52,7 @@ std::vector<std::string> Repeat(const std::string& key, int count) { return std:
 class RunLoopTest : public GameTest {
  protected:
   RunLoopTest() {
-    host.OfferAtEveryReadPoint([this] { return keyboard.waiting(); });
+    host.OfferAtEveryReadPoint();
     host.SetIdleLimit(200, 10000);
     game.PlayerName = "TEAM";
     game.run.Level = 1;

@@ -26,7 +26,7 @@ namespace {
 class ProgramTest : public ShellTest {
  protected:
   ProgramTest() {
-    host.OfferAtEveryReadPoint([this] { return keyboard.waiting(); });
+    host.OfferAtEveryReadPoint();
     host.SetIdleLimit(200, 10000);
     files.files["NR"] = "0\r\n";
   }

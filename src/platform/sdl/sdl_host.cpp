@@ -205,8 +205,9 @@ void SdlHost::Drain(std::vector<InputEvent>& events) {
   while (!closed_ && SDL_PollEvent(&event) != 0) Handle(event, events);
 }
 
-void SdlHost::Wait(const Frame& frame, std::optional<double> until, std::vector<InputEvent>& events) {
+void SdlHost::Wait(const Frame& frame, const WaitRequest& request, std::vector<InputEvent>& events) {
   if (closed_) throw WindowClosed();
+  const std::optional<double>& until = request.until;
   // A deadline of +∞ is no limit; one that is not a number only polls.
   const bool limited = until.has_value() && !(std::isinf(*until) && *until > 0);
   const double deadline = !limited ? 0 : std::isnan(*until) ? Now() : *until;
