@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_clock.h"
+#include "platform/local_clock.h"
 
 #include <cstdio>
 
@@ -26,7 +26,7 @@ std::string FormatTime(const std::tm& time) {
   return text;
 }
 
-std::string SdlClock::Date() { return FormatDate(LocalNow()); }
-std::string SdlClock::Time() { return FormatTime(LocalNow()); }
+std::string LocalClock::Date() { return FormatDate(LocalNow()); }
+std::string LocalClock::Time() { return FormatTime(LocalNow()); }
 
 }  // namespace tw

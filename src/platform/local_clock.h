@@ -1,4 +1,5 @@
-// The calendar of the player's machine, in local time, for the score list.
+// The calendar of the player's machine (or browser), in its local time, for
+// the score list: the window's and the browser's clock.
 #pragma once
 
 #include <ctime>
@@ -8,7 +9,7 @@
 
 namespace tw {
 
-class SdlClock final : public Clock {
+class LocalClock final : public Clock {
  public:
   std::string Date() override;  // mm-dd-yyyy
   std::string Time() override;  // hh:mm:ss

@@ -1,12 +1,12 @@
 // The score list's date and time forms.
-#include "platform/sdl/sdl_clock.h"
+#include "platform/local_clock.h"
 
 #include <gtest/gtest.h>
 
 namespace tw {
 namespace {
 
-TEST(SdlClock, DateAndTimeForms) {
+TEST(LocalClock, DateAndTimeForms) {
   std::tm t{};
   t.tm_year = 2024 - 1900;
   t.tm_mon = 1;
@@ -16,7 +16,7 @@ TEST(SdlClock, DateAndTimeForms) {
   t.tm_sec = 3;
   EXPECT_EQ(FormatDate(t), "02-09-2024");
   EXPECT_EQ(FormatTime(t), "07:05:03");
-  SdlClock clock;
+  LocalClock clock;
   EXPECT_EQ(clock.Date().size(), 10u);
   EXPECT_EQ(clock.Time().size(), 8u);
   EXPECT_EQ(clock.Date()[2], '-');
