@@ -21,13 +21,6 @@ constexpr int kMinimumHeight = 480;
 // The longest single sleep; a longer wait sleeps again.
 constexpr double kLongestSleepMs = 3'600'000;
 
-bool SameCursor(const Frame& a, const Frame& b) {
-  if (a.cursorVisible != b.cursorVisible) return false;
-  return !a.cursorVisible || (a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
-                              a.cursorFirstLine == b.cursorFirstLine &&
-                              a.cursorLastLine == b.cursorLastLine && a.cellHeight == b.cellHeight);
-}
-
 // The surface's layout when the picture can be composed straight into it.
 std::optional<ChannelShifts> DirectLayout(const SDL_Surface& surface) {
   const SDL_PixelFormat& f = *surface.format;

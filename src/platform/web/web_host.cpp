@@ -31,12 +31,6 @@ constexpr int kWaitingForTime = 0;
 constexpr int kWaitingForKey = 1;
 constexpr int kBusy = 2;
 
-bool SameCursor(const Frame& a, const Frame& b) {
-  return a.cursorVisible == b.cursorVisible && a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
-         a.cursorFirstLine == b.cursorFirstLine && a.cursorLastLine == b.cursorLastLine &&
-         a.cellHeight == b.cellHeight;
-}
-
 }  // namespace
 
 WebHost::WebHost() {
