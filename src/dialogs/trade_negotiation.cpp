@@ -15,7 +15,6 @@ namespace tw {
 namespace {
 
 constexpr std::string_view kAgreed = "y";
-constexpr std::string_view kEnter = "\r";
 
 // The answers of a limit that was left empty: no limit at all.
 constexpr float kNoMaxSubsidies = 100;
@@ -57,7 +56,7 @@ class TradeDialog {
       game_.state.TradeAgreement = kAgreed;
       return Next::StartRun;
     }
-    if (key == kEnter) {
+    if (key == kEnterKey) {
       game_.state.TradeAgreement.clear();
       game_.state.MinBenefits = kNoMinBenefits;
       game_.state.MaxSubsidies = kNoMaxSubsidies;

@@ -11,7 +11,6 @@
 namespace tw {
 namespace {
 
-constexpr std::string_view kEnter = "\r";
 constexpr int kMessageRow = 3;
 
 }  // namespace
@@ -25,7 +24,7 @@ void ShowFileMessage(Game& game, Message outcome, std::string_view fileName) {
   line += MessageCatalogue::text(outcome, language);
   display.WriteText(line, true);
   display.WriteText(MessageCatalogue::text(Message::TextFailureLastLine, language), false);
-  while (game.platform.keyboard.WaitKey() != kEnter) {
+  while (game.platform.keyboard.WaitKey() != kEnterKey) {
   }
 }
 

@@ -27,7 +27,7 @@ void FlipChartPages(Game& game) {
     run.StepKey = game.platform.keyboard.PollKey();
     key = run.StepKey;
   }
-  if (key == "\r" && run.ShownPage == 0) {
+  if (key == kEnterKey && run.ShownPage == 0) {
     run.ShownPage = -1;
     display.ShowPage(1);
   }
@@ -52,7 +52,7 @@ bool AfterRunKeys(Game& game) {
       ShowScoreList(game);
       return false;
     }
-    if (key != "\r") continue;
+    if (key != kEnterKey) continue;
     if (!InPlay(game)) {
       FlipChartPages(game);
       continue;

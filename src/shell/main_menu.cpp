@@ -10,7 +10,6 @@
 #include "platform/keyboard.h"
 #include "catalogue/language.h"
 #include "catalogue/message_catalogue.h"
-#include "shell/shell_screen.h"
 #include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/number_forms.h"

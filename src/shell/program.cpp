@@ -8,7 +8,7 @@
 #include "records/plot_archive.h"
 #include "records/score_list.h"
 #include "shell/main_menu.h"
-#include "shell/shell_screen.h"
+#include "platform/keyboard.h"
 #include "shell/start_up.h"
 #include "shell/text_pages.h"
 

@@ -12,7 +12,6 @@
 #include "catalogue/language.h"
 #include "catalogue/message_catalogue.h"
 #include "game/pager_words.h"
-#include "shell/shell_screen.h"
 #include "shell/text_signature.h"
 
 namespace tw {
