@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "game/game.h"
-#include "run/run_loop.h"
 #include "platform/pager.h"
 #include "platform/virtual/virtual_platform.h"
+#include "run/run_loop.h"
 #include "tests/platform/memory_files.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string_view>
 
+#include "catalogue/message_catalogue.h"
 #include "dialogs/dialog_page.h"
 #include "dialogs/sound_effects.h"
 #include "game/game.h"
 #include "model/judgement_rules.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "catalogue/message_catalogue.h"
 #include "text/cp437.h"
 
 namespace tw {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "catalogue/message_catalogue.h"
 #include "dialogs/dialog_page.h"
 #include "dialogs/sound_effects.h"
 #include "game/game.h"
@@ -10,7 +11,6 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
-#include "catalogue/message_catalogue.h"
 #include "text/cp437.h"
 
 namespace tw {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/pager.h"
 #include "catalogue/language.h"
 #include "catalogue/message_catalogue.h"
+#include "platform/pager.h"
 
 namespace tw {
 

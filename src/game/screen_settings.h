@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "catalogue/language.h"
 #include "game/game.h"
 #include "platform/display.h"
-#include "catalogue/language.h"
 
 namespace tw {
 

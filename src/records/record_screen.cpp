@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "catalogue/message_catalogue.h"
 #include "game/game.h"
 #include "game/screen_settings.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "catalogue/message_catalogue.h"
 
 namespace tw {
 namespace {

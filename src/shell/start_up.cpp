@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/language.h"
+#include "catalogue/message_catalogue.h"
 #include "game/game.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "catalogue/language.h"
-#include "catalogue/message_catalogue.h"
 #include "text/cp437.h"
 
 namespace tw {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
 #include "catalogue/language.h"
+#include "platform/files.h"
 
 namespace tw {
 

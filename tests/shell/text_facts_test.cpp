@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/language.h"
 #include "model/level_start.h"
 #include "model/model_step.h"
 #include "platform/directory_files.h"
-#include "catalogue/language.h"
 #include "shell/text_signature.h"
 #include "tests/model/model_fixture.h"
 
