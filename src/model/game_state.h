@@ -30,6 +30,8 @@ struct DelayLine {
 
 inline constexpr int kPovertyHistoryLength = 28;
 
+// Its defaults are the settings that every program start begins with: no
+// trade agreement, no curve letters, beep and triumph, the default colours.
 struct GameState {
   std::string Language;  // D, E, F, A, Y, N or S
   float Employment = 0;

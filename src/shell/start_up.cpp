@@ -73,21 +73,13 @@ std::optional<Language> ChooseLanguage(Game& game) {
 }  // namespace
 
 void ResetSettings(Game& game) {
+  // The records' own defaults are the settings of a program start.
   game.state = GameState{};
   game.run = RunState{};
   game.PlayerName.clear();
   game.ArchiveFileName.clear();
   game.ArchiveNumber = 0;
   game.MenuKey.clear();
-
-  GameState& state = game.state;
-  state.TradeAgreement.clear();
-  state.LabelCurves = 0;
-  state.SoundMode = 2;
-  state.ChartFg = 7;
-  state.ChartBg = 0;
-  state.TextFg = 15;
-  state.TextBg = 9;
 }
 
 bool StartUp(Game& game) {
