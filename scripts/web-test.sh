@@ -14,8 +14,10 @@ browser=(chromium)
 # Node.js from elsewhere may bring its own npm, which Debian's would clash with.
 command -v npm >/dev/null || browser+=(npm)
 bash scripts/setup.sh "${browser[@]}"
-# The tests and their playwright-core need Node.js 18 or later (Debian 12's
-# own is 18); checked before anything is built.
+# Node.js comes with Emscripten. The tests and their playwright-core need
+# Node.js 18 or later (Debian 12's own is 18): checked before anything is
+# built.
+command -v node >/dev/null || bash scripts/setup.sh emscripten
 node_major=$(node -p 'process.versions.node.split(".")[0]')
 if [ "$node_major" -lt 18 ]; then
   echo "The browser tests need Node.js 18 or later; this is $(node --version)." >&2
@@ -25,7 +27,7 @@ fi
 bash scripts/web.sh --build-only --werror
 # The model's sweep, run by Node.js (Emscripten's own, as web.sh builds).
 NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} cmake --build build-web -j "$(nproc)" --target talerwerk-sweep
-cmake -S . -B build-web-native -DTALERWERK_WERROR=ON -DTALERWERK_BENCH=OFF
+cmake -S . -B build-web-native -DTALERWERK_WERROR=ON -DBUILD_TESTING=ON -DTALERWERK_BENCH=OFF
 cmake --build build-web-native -j "$(nproc)" --target talerwerk-session talerwerk-replay fault_shim talerwerk-sweep
 
 cd tests/web

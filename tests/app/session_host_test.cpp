@@ -21,9 +21,7 @@ struct Session {
       : host(Script(text), [this](const std::string& name) {
           dumps.push_back(name + "@" + std::to_string(models.screen.cursorRow()));
           return true;
-        }) {
-    host.Attach(models.keyboard);
-  }
+        }) {}
   SessionHost host;
   PlatformModels models{host, &host};
   std::vector<std::string> dumps;
@@ -79,6 +77,20 @@ TEST(SessionHostTest, CountsTheScriptLinesNotReached) {
   EXPECT_EQ(s.models.keyboard.WaitKey(), "a");
   EXPECT_EQ(s.models.keyboard.WaitKey(), "b");
   EXPECT_EQ(s.host.linesLeft(), 2u);
+}
+
+TEST(SessionHostTest, ADumpThatCannotBeWrittenEndsTheScriptThere) {
+  std::vector<std::string> tried;
+  SessionHost host(Script("type a\ndump first\ntype b\n"), [&](const std::string& name) {
+    tried.push_back(name);
+    return false;
+  });
+  PlatformModels models{host, &host};
+  EXPECT_EQ(models.keyboard.WaitKey(), "a");
+  EXPECT_THROW(models.keyboard.WaitKey(), WindowClosed);  // b is never typed
+  EXPECT_EQ(tried, std::vector<std::string>{"first"});
+  EXPECT_TRUE(host.dumpFailed());
+  EXPECT_EQ(host.linesLeft(), 0u);
 }
 
 TEST(SessionClockTest, StartsWhereItIsToldAndRunsWithTheTicks) {

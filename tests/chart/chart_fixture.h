@@ -12,8 +12,8 @@
 #include "chart/chart_curves.h"
 #include "chart/colour_cycling.h"
 #include "chart/draw_chart.h"
-#include "core/level_start.h"
-#include "core/model_step.h"
+#include "model/level_start.h"
+#include "model/model_step.h"
 #include "tests/support/game_fixture.h"
 
 namespace tw::testing {
@@ -73,7 +73,7 @@ class ChartTest : public GameTest {
     screen.SetChartViewport();
   }
 
-  void Setup(float level, std::string_view language, bool labels = false) {
+  void SetUpChart(float level, std::string_view language, bool labels = false) {
     game.run.Level = level;
     game.state.Language = std::string(language);
     game.state.LabelCurves = labels ? 1.0f : 0.0f;
