@@ -37,6 +37,28 @@ FileStatus WritePng(const Frame& frame, const std::string& path) {
   return {};
 }
 
+std::optional<std::string> EncodePng(const Frame& frame) {
+  const RgbImage image = FrameImage(frame);
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB;
+  // The first call measures, the second writes.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), 0, nullptr)) {
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgb.data(), 0, nullptr)) {
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
 std::optional<RgbImage> ReadPng(const std::string& path, std::string* error) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;

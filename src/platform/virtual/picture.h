@@ -26,6 +26,9 @@ RgbImage FrameImage(const Frame& frame);
 
 // Writes the frame as an 8-bit RGB PNG.
 FileStatus WritePng(const Frame& frame, const std::string& path);
+// The same PNG as WritePng writes, byte for byte, in memory; nothing when
+// the encoder fails.
+std::optional<std::string> EncodePng(const Frame& frame);
 // Reads an image that WritePng wrote (any PNG, converted to 8-bit RGB).
 std::optional<RgbImage> ReadPng(const std::string& path, std::string* error = nullptr);
 
