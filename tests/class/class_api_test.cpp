@@ -6,6 +6,7 @@
 
 #include <regex>
 
+#include "platform/virtual/picture.h"
 #include "records/score_list.h"
 #include "tests/class/class_fixture.h"
 
@@ -293,7 +294,12 @@ TEST_F(ClassServerTest, TheTeacherPagesOpenOnlyWithTheClassesLinkAndShowCompareA
   const auto png = Get(page + "chart/2.png", session);
   ASSERT_EQ(png->status, 200);
   EXPECT_EQ(png->get_header_value("Content-Type"), "image/png");
-  EXPECT_TRUE(png->body == read(pngFile)) << "the chart is the replay tool's";
+  const auto served = temp_.path() / "served.png";
+  Write(served, png->body);
+  const auto pixels = ReadPng(served.string()), tools = ReadPng(pngFile.string());
+  ASSERT_TRUE(pixels && tools);
+  EXPECT_EQ(pixels->width, 640);
+  EXPECT_TRUE(pixels->rgb == tools->rgb) << "the chart is the replay tool's, pixel for pixel";
   EXPECT_TRUE(Get(page + "chart/2.png?language=D&labels=1", session)->body != png->body);
   const auto curves = Get(page + "curves/2.csv", session);
   EXPECT_TRUE(curves->body == read(csvFile)) << "the curves are the replay tool's";

@@ -17,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -110,6 +109,7 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   bool running() const { return port_ > 0; }
 
   // SIGTERM, and the exit status; or SIGKILL, as a crash.

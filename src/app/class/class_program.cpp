@@ -1,5 +1,6 @@
 #include "app/class/class_program.h"
 
+#include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -235,6 +236,10 @@ std::string SiteDirectory(const Options& o, const SiteDefaults& sites) {
 }
 
 int Serve(const Options& o, const SiteDefaults& sites, std::ostream& out) {
+  // Hundreds of connection threads would each get a heap of their own from
+  // the C library, which keeps what they once held; a few shared heaps hold
+  // the server's memory to what its requests need at once.
+  mallopt(M_ARENA_MAX, 4);
   const SiteFiles site(SiteDirectory(o, sites));
   const auto store = OpenStore(o.db, 4);
   ClassServer server(*store, site, o.server);

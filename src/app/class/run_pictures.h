@@ -1,6 +1,7 @@
 // A recorded run's chart and curves, drawn by the game's own redraw: the
-// same pixels as the game's redraw and talerwerk-replay --png, the same rows
-// as talerwerk-replay --csv.
+// same pixels as the game's redraw and talerwerk-replay --png (in a PNG with
+// a palette, which is made several times faster), the same rows as
+// talerwerk-replay --csv.
 #pragma once
 
 #include <cstdint>

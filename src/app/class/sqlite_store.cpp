@@ -25,6 +25,7 @@ CREATE TABLE classes (
   teacher_verifier BLOB NOT NULL,
   is_open INTEGER NOT NULL DEFAULT 1,
   last_number INTEGER NOT NULL DEFAULT 0,
+  run_count INTEGER NOT NULL DEFAULT 0,
   created_at INTEGER NOT NULL
 );
 CREATE TABLE runs (
@@ -86,9 +87,10 @@ float Float(const Statement& s, int column) {
   return s.IsNull(column) ? std::nanf("") : static_cast<float>(s.Real(column));
 }
 
+// The runs a class holds are counted as they are recorded and removed, so
+// that finding a class costs the same with ten runs as with ten thousand.
 const char* const kClassColumns =
-    "SELECT c.id, c.name, c.code, c.is_open, c.last_number, c.created_at,"
-    " (SELECT count(*) FROM runs r WHERE r.class_id = c.id AND r.removed = 0) FROM classes c ";
+    "SELECT c.id, c.name, c.code, c.is_open, c.last_number, c.created_at, c.run_count FROM classes c ";
 
 ClassRow ClassOf(const Statement& s) {
   ClassRow c;
@@ -132,6 +134,71 @@ SqliteStore::SqliteStore(const std::string& path, int readers) : path_(path) {
   for (int i = 0; i < readers; ++i) {
     readers_.push_back(std::make_unique<Connection>(path));
     idle_.push_back(readers_.back().get());
+  }
+  recorder_ = std::thread([this] { WriteRecordings(); });
+}
+
+SqliteStore::~SqliteStore() {
+  {
+    std::lock_guard lock(queueLock_);
+    stopping_ = true;
+  }
+  queued_.notify_all();
+  recorder_.join();
+}
+
+RecordingResult SqliteStore::Record(const RecordingRequest& request) {
+  Pending pending{&request, {}, nullptr, false};
+  std::unique_lock lock(queueLock_);
+  queue_.push_back(&pending);
+  queued_.notify_one();
+  answered_.wait(lock, [&] { return pending.done; });
+  if (pending.failure) std::rethrow_exception(pending.failure);
+  return pending.result;
+}
+
+void SqliteStore::WriteRecordings() {
+  // More than a class sends at once; a batch is cut there so that the first
+  // in it is not kept waiting for ever more behind it.
+  constexpr std::size_t kLargestBatch = 512;
+  for (;;) {
+    std::vector<Pending*> batch;
+    {
+      std::unique_lock lock(queueLock_);
+      queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      while (!queue_.empty() && batch.size() < kLargestBatch) {
+        batch.push_back(queue_.front());
+        queue_.pop_front();
+      }
+    }
+    {
+      std::lock_guard write(writeLock_);
+      Connection& c = *writer_;
+      try {
+        WriteTransaction t(c);
+        for (Pending* p : batch) {
+          c.Execute("SAVEPOINT recording");
+          try {
+            p->result = RecordOne(*p->request);
+            c.Execute("RELEASE recording");
+          } catch (...) {
+            p->failure = std::current_exception();
+            c.Execute("ROLLBACK TO recording");
+            c.Execute("RELEASE recording");
+          }
+        }
+        t.Commit();
+      } catch (...) {
+        // Nothing of the batch is on disk: none of it is acknowledged.
+        for (Pending* p : batch) p->failure = std::current_exception();
+      }
+    }
+    {
+      std::lock_guard lock(queueLock_);
+      for (Pending* p : batch) p->done = true;
+    }
+    answered_.notify_all();
   }
 }
 
@@ -235,11 +302,10 @@ bool SqliteStore::RemoveClass(std::int64_t classId) {
   return writer_->Changes() > 0;
 }
 
-RecordingResult SqliteStore::Record(const RecordingRequest& q) {
+// One recording inside the batch's transaction.
+RecordingResult SqliteStore::RecordOne(const RecordingRequest& q) {
   using Status = RecordingResult::Status;
-  std::lock_guard lock(writeLock_);
   Connection& c = *writer_;
-  WriteTransaction t(c);
 
   bool open = false;
   std::int64_t number = 0;
@@ -262,7 +328,10 @@ RecordingResult SqliteStore::Record(const RecordingRequest& q) {
   if (!open) return {Status::Closed, 0, false};
 
   const RunValues& v = q.values;
-  c.Prepare("UPDATE classes SET last_number = ? WHERE id = ?").Bind(1, number).Bind(2, q.classId).Run();
+  c.Prepare("UPDATE classes SET last_number = ?, run_count = run_count + 1 WHERE id = ?")
+      .Bind(1, number)
+      .Bind(2, q.classId)
+      .Run();
   c.Prepare(
        "INSERT INTO runs (class_id, number, idempotency_key, request_digest, player_name, recorded_date,"
        " recorded_time, recorded_at, level, score, outcome, period1_employment, period1_poverty, period1_failed,"
@@ -294,7 +363,6 @@ RecordingResult SqliteStore::Record(const RecordingRequest& q) {
       .Bind(2, number)
       .BindBlob(3, q.archive)
       .Run();
-  t.Commit();
   return {Status::Recorded, number, false};
 }
 
@@ -356,6 +424,7 @@ bool SqliteStore::RemoveRun(std::int64_t classId, std::int64_t number) {
       .Bind(2, number)
       .Run();
   const bool removed = writer_->Changes() > 0;
+  if (removed) writer_->Prepare("UPDATE classes SET run_count = run_count - 1 WHERE id = ?").Bind(1, classId).Run();
   writer_->Prepare("DELETE FROM archives WHERE class_id = ? AND number = ?").Bind(1, classId).Bind(2, number).Run();
   t.Commit();
   return removed;

@@ -1,12 +1,21 @@
 // The class store in one SQLite file: one connection for writing, behind a
 // lock, and a few for reading beside it, which the write-ahead log lets read
 // while a recording is written.
+//
+// Recordings that arrive together are written together: one thread takes
+// all that wait, writes each as a savepoint of its own (so that each is whole
+// or not there, and a refused one takes no number) inside one transaction,
+// and answers them all once that transaction is on disk. A class recording
+// at once then costs one sync of the disk a batch, not one a run.
 #pragma once
 
 #include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/class/class_store.h"
@@ -19,6 +28,7 @@ class SqliteStore final : public ClassStore {
   // Opens the file, creating it when it is not there. `readers` connections
   // serve the reads.
   explicit SqliteStore(const std::string& path, int readers = 4);
+  ~SqliteStore() override;
 
   int SchemaVersion() override;
   void Migrate() override;
@@ -59,7 +69,23 @@ class SqliteStore final : public ClassStore {
     Connection* c_;
   };
 
+  // A recording waiting for the writer, and its answer.
+  struct Pending {
+    const RecordingRequest* request;
+    RecordingResult result;
+    std::exception_ptr failure;
+    bool done = false;
+  };
+  void WriteRecordings();
+  RecordingResult RecordOne(const RecordingRequest& request);
+
   std::string path_;
+  std::mutex queueLock_;
+  std::condition_variable queued_, answered_;
+  std::deque<Pending*> queue_;
+  bool stopping_ = false;
+  std::thread recorder_;
+
   std::mutex writeLock_;
   std::unique_ptr<Connection> writer_;
   std::mutex readLock_;

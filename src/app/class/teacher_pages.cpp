@@ -48,10 +48,23 @@ std::string Judgements(const RunValues& v) {
          Percent(v.period2Poverty) + " % limits met";
 }
 
-std::string Query(std::string_view sort, bool descending, int level) {
+std::string Query(std::string_view sort, bool descending, int level, std::size_t page = 1) {
   std::string q = "?sort=" + std::string(sort) + "&order=" + (descending ? "desc" : "asc");
   if (level) q += "&level=" + std::to_string(level);
+  if (page > 1) q += "&page=" + std::to_string(page);
   return HtmlEscape(q);
+}
+
+// Links to the table's other pages, when it has more than one.
+std::string Pages(const TableView& view, std::size_t rows) {
+  const std::size_t pages = (rows + kRowsPerPage - 1) / kRowsPerPage;
+  if (pages <= 1) return {};
+  std::string nav = "<nav class=\"pages\">Page: ";
+  for (std::size_t p = 1; p <= pages; ++p) {
+    nav += p == view.page ? "<strong>" + std::to_string(p) + "</strong> "
+                          : "<a href=\"" + Query(view.sort, view.descending, view.level, p) + "\">" + std::to_string(p) + "</a> ";
+  }
+  return nav + "</nav>\n";
 }
 
 std::string SortHeader(const TableView& view, std::string_view column, std::string_view label) {
@@ -95,8 +108,10 @@ std::string HtmlEscape(std::string_view utf8) {
 
 std::string OutcomeText(int outcome) { return outcome == 1 ? "vote of no confidence" : "left with honour"; }
 
-TableView TableViewOf(std::string_view level, std::string_view sort, std::string_view order) {
+TableView TableViewOf(std::string_view level, std::string_view sort, std::string_view order, std::string_view page) {
   TableView view;
+  if (!page.empty() && page.size() < 7 && page.find_first_not_of("0123456789") == std::string_view::npos)
+    view.page = std::max<std::size_t>(1, std::stoul(std::string(page)));
   if (level.size() == 1 && level[0] >= '1' && level[0] <= '4') view.level = level[0] - '0';
   for (const std::string_view column : kSortColumns)
     if (sort == column) view.sort = std::string(column);
@@ -156,6 +171,8 @@ std::string ClassPage(const ClassRow& cls, const std::vector<RunRow>& runs, cons
           "<input type=\"hidden\" name=\"csrf\" value=\"" + token + "\"></form>\n";
   page += "<p>" + std::to_string(runs.size()) + (runs.size() == 1 ? " run" : " runs") +
           ". Tick two runs to compare their charts: <button type=\"submit\" form=\"compare\">Compare</button></p>\n";
+  const std::string pages = Pages(view, runs.size());
+  page += pages;
   page += "<table>\n<thead><tr><th>Compare</th>";
   page += SortHeader(view, "number", "No.");
   page += SortHeader(view, "name", "Name");
@@ -165,7 +182,10 @@ std::string ClassPage(const ClassRow& cls, const std::vector<RunRow>& runs, cons
   page += SortHeader(view, "score", "Score");
   page += SortHeader(view, "outcome", "Outcome");
   page += "<th>Judgements</th><th>Chart</th><th>Curves</th><th>Archive</th><th>Remove</th></tr></thead>\n<tbody>\n";
-  for (const RunRow& run : runs) {
+  const std::size_t first = std::min(runs.size(), (view.page - 1) * kRowsPerPage);
+  const std::size_t last = std::min(runs.size(), first + kRowsPerPage);
+  for (std::size_t i = first; i < last; ++i) {
+    const RunRow& run = runs[i];
     const RunValues& v = run.values;
     const std::string n = std::to_string(run.number);
     const std::string who = HtmlEscape(Name(run));
@@ -180,7 +200,7 @@ std::string ClassPage(const ClassRow& cls, const std::vector<RunRow>& runs, cons
     page += "<td><button type=\"submit\" form=\"remove\" name=\"number\" value=\"" + n +
             "\" data-confirm=\"Remove run " + n + " (" + who + ")? It cannot be undone.\">Remove</button></td></tr>\n";
   }
-  page += "</tbody>\n</table>\n</main>\n";
+  page += "</tbody>\n</table>\n" + pages + "</main>\n";
   page += kFoot;
   return page;
 }

@@ -12,17 +12,22 @@ namespace tw::classroom {
 
 std::string HtmlEscape(std::string_view utf8);
 
-// How the table is shown: filtered by a level (0 for all) and sorted by a column.
+// How the table is shown: filtered by a level (0 for all), sorted by a
+// column, a page of rows at a time.
 struct TableView {
   int level = 0;
   std::string sort = "number";  // number, name, date, level, score, outcome
   bool descending = false;
+  std::size_t page = 1;
 };
+inline constexpr std::size_t kRowsPerPage = 500;
 // From the page's query; anything unknown keeps the default.
-TableView TableViewOf(std::string_view level, std::string_view sort, std::string_view order);
+TableView TableViewOf(std::string_view level, std::string_view sort, std::string_view order,
+                      std::string_view page = {});
 std::vector<RunRow> SortedRuns(std::vector<RunRow> runs, const TableView& view);
 
-// The class's page: its addresses, its state, and the table of its runs.
+// The class's page: its addresses, its state, and the table of its runs
+// (the view's page of `runs`, which are sorted and filtered).
 // `csrf` goes into every form that changes something.
 std::string ClassPage(const ClassRow& cls, const std::vector<RunRow>& runs, const TableView& view,
                       std::string_view csrf);

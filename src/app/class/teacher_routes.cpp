@@ -73,7 +73,8 @@ void Read(ServerContext& ctx, const httplib::Request& req, httplib::Response& re
   const auto noRun = [&] { SendHtml(res, 404, MessagePage("No such run", "The class has no run of this number.", ClassPath(cls), "Back to the class")); };
 
   if (what.empty()) {
-    const TableView view = TableViewOf(req.get_param_value("level"), req.get_param_value("sort"), req.get_param_value("order"));
+    const TableView view = TableViewOf(req.get_param_value("level"), req.get_param_value("sort"),
+                                       req.get_param_value("order"), req.get_param_value("page"));
     return SendHtml(res, 200, ClassPage(cls, SortedRuns(ctx.store.Runs(cls.id), view), view, CsrfToken(session)),
                     PageKind::Teacher);
   }
