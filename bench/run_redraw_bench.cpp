@@ -2,10 +2,10 @@
 // on the virtual platform: what a redraw from the score list costs.
 #include <benchmark/benchmark.h>
 
-#include "core/game.h"
-#include "core/run_loop.h"
+#include "game/game.h"
 #include "platform/pager.h"
 #include "platform/virtual/virtual_platform.h"
+#include "run/run_loop.h"
 #include "tests/platform/memory_files.h"
 
 namespace {

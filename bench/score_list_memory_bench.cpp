@@ -16,7 +16,7 @@
 #include <new>
 #include <string>
 
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/directory_files.h"
 #include "platform/keyboard.h"
 #include "platform/pager.h"

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   host.Present(screen.CurrentFrame());
   const double firstPicture = MsSince(mainStart);
   std::vector<tw::InputEvent> events;
-  host.Wait(screen.CurrentFrame(), host.Now(), events);  // asks for the sound device
+  host.Wait(screen.CurrentFrame(), tw::WaitRequest{host.Now(), false, 0}, events);  // asks for the sound device
   const double firstWait = MsSince(mainStart);
   int w = 0, h = 0;
   SDL_GetWindowSize(host.window(), &w, &h);
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     std::thread key = KeyAfter(seconds);
     const double cpu = CpuSeconds();
     const Clock::time_point t = Clock::now();
-    host.Wait(screen.CurrentFrame(), std::nullopt, events);
+    host.Wait(screen.CurrentFrame(), tw::WaitRequest{std::nullopt, true, 0}, events);
     key.join();
     std::printf("waiting for a key: %.2f %% of a core over %.1f s\n",
                 100 * (CpuSeconds() - cpu) / (MsSince(t) / 1000), MsSince(t) / 1000);
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     long polls = 0;
     const tw::Frame frame = screen.CurrentFrame();
     while (MsSince(t) < seconds * 1000) {
-      host.Wait(frame, host.Now(), events);
+      host.Wait(frame, tw::WaitRequest{host.Now(), false, 0}, events);
       ++polls;
     }
     std::printf("empty polls of the host: %.2f %% of a core, %ld polls in %.1f s\n",

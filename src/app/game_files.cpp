@@ -1,6 +1,6 @@
 #include "app/game_files.h"
 
-#include "shell/language.h"
+#include "catalogue/language.h"
 #include "shell/text_signature.h"
 #include "text/ascii.h"
 

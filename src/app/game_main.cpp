@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/game_files.h"
-#include "core/game.h"
+#include "game/game.h"
+#include "platform/local_clock.h"
 #include "platform/pager.h"
 #include "platform/platform_models.h"
-#include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/window_closed.h"
 #include "shell/contact_line.h"
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   try {
     tw::SdlHost host;
     tw::PlatformModels models(host);
-    tw::SdlClock clock;
+    tw::LocalClock clock;
     tw::FilePager pager(files, models.screen, models.keyboard);
     tw::Game game{tw::Platform{models.screen, models.keyboard, models.speaker, clock, files, pager}};
     const char* home = std::getenv("HOME");

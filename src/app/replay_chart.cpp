@@ -1,7 +1,7 @@
 #include "app/replay_chart.h"
 
-#include "core/run_loop.h"
 #include "records/curve_export.h"
+#include "run/run_loop.h"
 
 namespace tw {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/directory_files.h"
 #include "platform/pager.h"
 #include "platform/virtual/virtual_platform.h"

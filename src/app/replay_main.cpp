@@ -10,10 +10,10 @@
 #include <string>
 
 #include "app/replay_chart.h"
+#include "catalogue/language.h"
 #include "platform/virtual/picture.h"
 #include "records/archive_file.h"
 #include "records/curve_export.h"
-#include "shell/language.h"
 #include "text/cp437.h"
 
 namespace {

@@ -1,18 +1,21 @@
 // talerwerk-session: the whole program headless, its keys from a script, its
 // screens written out where the script asks. Deterministic: every wait
 // advances a virtual clock at once.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/session/session_clock.h"
 #include "app/session/session_host.h"
 #include "app/session/session_script.h"
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/directory_files.h"
 #include "platform/pager.h"
 #include "platform/platform_models.h"
@@ -78,12 +81,17 @@ std::string Number(double value) {
   return s.str();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct Options {
   std::filesystem::path dir = ".", out = ".";
-  std::string date = "01-01-1990", time = "00:00:00", tones, scriptPath;
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string date = "01-01-1990", time = "00:00:00", tones, script;
+  std::chrono::sys_seconds start;  // the date and the time
+};
+
+// The options, or the exit status when the program ends here (--help, or
+// bad arguments, said on standard error).
+std::variant<Options, int> ParseArguments(const std::vector<std::string>& args) {
+  Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const auto value = [&](std::string& into) {
@@ -96,60 +104,95 @@ int main(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     } else if (a == "--dir" && value(v)) {
-      dir = v;
+      options.dir = v;
     } else if (a == "--out" && value(v)) {
-      out = v;
+      options.out = v;
     } else if (a == "--date" && value(v)) {
-      date = v;
+      options.date = v;
     } else if (a == "--time" && value(v)) {
-      time = v;
+      options.time = v;
     } else if (a == "--tones" && value(v)) {
-      tones = v;
+      options.tones = v;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return Fail(2, "bad argument " + a + " (see --help)");
-    } else if (scriptPath.empty()) {
-      scriptPath = a;
+    } else if (options.script.empty()) {
+      options.script = a;
     } else {
       return Fail(2, "one script only (see --help)");
     }
   }
-  if (scriptPath.empty()) return Fail(2, "no script given (see --help)");
-  const auto start = tw::SessionClock::Parse(date, time);
-  if (!start) return Fail(2, "bad --date or --time: " + date + " " + time);
-  if (!std::filesystem::is_directory(dir)) return Fail(2, "no such directory: " + dir.string());
-  if (!std::filesystem::is_directory(out)) return Fail(2, "no such directory: " + out.string());
+  if (options.script.empty()) return Fail(2, "no script given (see --help)");
+  const auto start = tw::SessionClock::Parse(options.date, options.time);
+  if (!start) return Fail(2, "bad --date or --time: " + options.date + " " + options.time);
+  options.start = *start;
+  if (!std::filesystem::is_directory(options.dir)) return Fail(2, "no such directory: " + options.dir.string());
+  if (!std::filesystem::is_directory(options.out)) return Fail(2, "no such directory: " + options.out.string());
+  return options;
+}
 
-  std::ifstream in(scriptPath, std::ios::binary);
-  if (!in) return Fail(2, scriptPath + ": cannot be read");
+// The script's steps, or the exit status of a script that cannot be read or has a fault.
+std::variant<std::vector<tw::ScriptStep>, int> ReadScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail(2, path + ": cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
   std::optional<tw::ScriptError> error;
   std::vector<tw::ScriptStep> script = tw::ParseSessionScript(text.str(), error);
-  if (error) return Fail(2, scriptPath + ":" + std::to_string(error->line) + ": " + error->fault);
+  if (error) return Fail(2, path + ":" + std::to_string(error->line) + ": " + error->fault);
+  return script;
+}
 
-  tw::ScreenModel* shown = nullptr;
-  std::string dumpFault;
-  tw::SessionHost host(std::move(script), [&](const std::string& name) {
-    const std::filesystem::path base = out / name;
-    if (!WriteFile(base.string() + ".txt", TextDump(*shown))) {
-      dumpFault = base.string() + ".txt: cannot be written";
+// Writes the shown screen as NAME.txt and NAME.png in a directory; the first
+// fault is kept to be said at the end.
+class ScreenDumps {
+ public:
+  explicit ScreenDumps(std::filesystem::path out) : out_(std::move(out)) {}
+  void Show(const tw::ScreenModel& screen) { screen_ = &screen; }
+
+  bool Write(const std::string& name) {
+    const std::filesystem::path base = out_ / name;
+    if (!WriteFile(base.string() + ".txt", TextDump(*screen_))) {
+      fault_ = base.string() + ".txt: cannot be written";
       return false;
     }
-    const tw::FileStatus png = tw::WritePng(shown->CurrentFrame(), base.string() + ".png");
-    if (!png) dumpFault = base.string() + ".png: " + png.message;
+    const tw::FileStatus png = tw::WritePng(screen_->CurrentFrame(), base.string() + ".png");
+    if (!png) fault_ = base.string() + ".png: " + png.message;
     return static_cast<bool>(png);
-  });
+  }
+  const std::string& fault() const { return fault_; }
+
+ private:
+  std::filesystem::path out_;
+  const tw::ScreenModel* screen_ = nullptr;
+  std::string fault_;
+};
+
+// One line per sound: start tick, frequency and length, or "bell" and its start tick.
+std::string ToneLog(const std::vector<tw::SoundEvent>& sounds) {
+  std::string log;
+  for (const tw::SoundEvent& s : sounds) {
+    if (s.kind == tw::SoundEvent::Kind::Bell) log += "bell " + Number(s.at) + "\n";
+    if (s.kind == tw::SoundEvent::Kind::Tone)
+      log += Number(s.at) + " " + std::to_string(s.hertz) + " " + Number(s.ticks) + "\n";
+  }
+  return log;
+}
+
+// The whole game on the session's host, from its first screen to its end or
+// the end of the script; the exit status.
+int RunSession(const Options& options, const std::vector<tw::ScriptStep>& script) {
+  ScreenDumps dumps(options.out);
+  tw::SessionHost host(script, [&](const std::string& name) { return dumps.Write(name); });
   tw::PlatformModels models(host, &host);
-  shown = &models.screen;
-  host.Attach(models.keyboard);
-  tw::SessionClock clock(*start, [&] { return host.Now(); });
-  tw::DirectoryFiles files(dir);
+  dumps.Show(models.screen);
+  tw::SessionClock clock(options.start, [&] { return host.Now(); });
+  tw::DirectoryFiles files(options.dir);
   tw::FilePager pager(files, models.screen, models.keyboard);
   tw::Game game{tw::Platform{models.screen, models.keyboard, models.speaker, clock, files, pager}};
   std::error_code noPath;
-  const std::filesystem::path records = std::filesystem::absolute(dir, noPath);
+  const std::filesystem::path records = std::filesystem::absolute(options.dir, noPath);
   const char* home = std::getenv("HOME");
-  game.RecordsDirectory = tw::DirectoryForPlayer(noPath ? dir : records, home ? home : "");
+  game.RecordsDirectory = tw::DirectoryForPlayer(noPath ? options.dir : records, home ? home : "");
 
   try {
     tw::RunProgram(game);
@@ -158,15 +201,21 @@ int main(int argc, char** argv) {
   }
 
   int status = 0;
-  if (host.dumpFailed()) status = Fail(1, dumpFault);
-  if (!tones.empty()) {
-    std::string log;
-    for (const tw::SoundLine& s : host.sounds())
-      log += s.bell ? "bell " + Number(s.at) + "\n"
-                    : Number(s.at) + " " + std::to_string(s.hertz) + " " + Number(s.ticks) + "\n";
-    if (!WriteFile(tones, log)) status = Fail(1, tones + ": cannot be written");
-  }
+  if (host.dumpFailed()) status = Fail(1, dumps.fault());
+  if (!options.tones.empty() && !WriteFile(options.tones, ToneLog(host.sounds())))
+    status = Fail(1, options.tones + ": cannot be written");
   if (status == 0 && host.linesLeft() > 0)
     std::cerr << "talerwerk-session: the game ended with " << host.linesLeft() << " script lines left\n";
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  if (const int* status = std::get_if<int>(&parsed)) return *status;
+  const Options& options = std::get<Options>(parsed);
+  const auto script = ReadScript(options.script);
+  if (const int* status = std::get_if<int>(&script)) return *status;
+  return RunSession(options, std::get<std::vector<tw::ScriptStep>>(script));
 }

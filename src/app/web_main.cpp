@@ -11,11 +11,11 @@
 #include <variant>
 
 #include "app/game_files.h"
-#include "core/game.h"
+#include "game/game.h"
+#include "platform/local_clock.h"
 #include "platform/pager.h"
 #include "platform/platform_models.h"
 #include "platform/web/synced_files.h"
-#include "platform/web/web_clock.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_records.h"
 #include "records/archive_file.h"
@@ -50,8 +50,7 @@ int main() {
   tw::SyncedFiles files(records, tw::kWebRecordsDirectory, storage);
   tw::WebHost host;
   tw::PlatformModels models(host);
-  host.Attach(models.keyboard);
-  tw::WebClock clock;
+  tw::LocalClock clock;
   tw::FilePager pager(files, models.screen, models.keyboard);
   tw::Game game{tw::Platform{models.screen, models.keyboard, models.speaker, clock, files, pager}};
   // The records live in the browser's storage: no directory to name.

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "chart/chart_scale.h"
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/display.h"
 
 namespace tw {

@@ -2,7 +2,7 @@
 // beside the curve in the columns that carry letters.
 #pragma once
 
-#include "core/curve_sink.h"
+#include "model/curve_sink.h"
 
 namespace tw {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <string_view>
 
-#include "shell/language.h"
-#include "shell/message.h"
+#include "catalogue/language.h"
+#include "catalogue/message.h"
 
 namespace tw::chart_layout {
 

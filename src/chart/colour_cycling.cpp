@@ -1,7 +1,7 @@
 #include "chart/colour_cycling.h"
 
-#include "core/game.h"
-#include "core/screen_settings.h"
+#include "game/game.h"
+#include "game/screen_settings.h"
 #include "platform/display.h"
 
 namespace tw {

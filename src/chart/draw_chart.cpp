@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/message_catalogue.h"
 #include "chart/chart_layout.h"
 #include "chart/chart_scale.h"
-#include "core/game.h"
-#include "core/screen_settings.h"
+#include "game/game.h"
+#include "game/screen_settings.h"
 #include "platform/display.h"
-#include "shell/message_catalogue.h"
 
 namespace tw {
 namespace {

@@ -4,33 +4,20 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/game.h"
+#include "catalogue/message_catalogue.h"
 #include "dialogs/dialog_page.h"
 #include "dialogs/sound_effects.h"
+#include "game/game.h"
+#include "model/judgement_rules.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "shell/message_catalogue.h"
 #include "text/cp437.h"
 
 namespace tw {
 
 namespace {
 
-// Above this average poverty the people riot; above the second a usurper takes over.
-constexpr float kRiotLimit = 10.0f;
-constexpr float kUsurperLimit = 15.0f;
-
-// What FinalOutcome records for the end of the run.
-constexpr float kNormalEnd = 0;
-constexpr float kResigned = 1;
-constexpr float kOverthrown = 2;
-
-constexpr int kScoreRow = 1;
-constexpr int kRuleRow = 2;
-constexpr int kScoreColumn = 60;
 constexpr int kClosingRow = 24;
-
-constexpr auto kRule = "────────────────────"_cp437;
 
 struct Cell {
   int row;
@@ -120,13 +107,6 @@ class ReviewScreen {
     }
   }
 
-  void Score(float score) {
-    WriteAt(game_, kScoreRow, kScoreColumn, Text(Message::ReviewScoreLabel), false);
-    Number(score);
-    Line(Message::ScorePointsLabel);
-    WriteAt(game_, kRuleRow, kScoreColumn, kRule, true);
-  }
-
   const ReviewLayout& at() const { return at_; }
   Language language() const { return language_; }
 
@@ -139,19 +119,18 @@ class ReviewScreen {
 
 }  // namespace
 
-void ReviewHalfPeriod(Game& game) {
+void ShowReview(Game& game, const ReviewDecision& decision) {
   GameState& state = game.state;
   Display& display = game.platform.display;
   ReviewScreen screen(game);
   const ReviewLayout& at = screen.at();
-  const bool limitsMissed = state.Period2Failed == 1;
+  const bool outOfOffice = state.Period2Failed == 1;
   const bool sound = SoundEffectsOn(state);
   const float average = state.AveragePoverty;
 
   ShowDialogPage(game);
   screen.At(at.title, Message::JudgementTitle, true);
-  state.FinalOutcome = kNormalEnd;
-  screen.At(at.heading, limitsMissed ? Message::ReviewHeadingPresentHalfPeriod : Message::ReviewHeadingLastHalfPeriod,
+  screen.At(at.heading, outOfOffice ? Message::ReviewHeadingPresentHalfPeriod : Message::ReviewHeadingLastHalfPeriod,
             true);
 
   screen.At(at.employment, Message::ReviewEmploymentSentence, false);
@@ -171,40 +150,23 @@ void ReviewHalfPeriod(Game& game) {
   screen.Number(std::floor(average));
   screen.Line(" %");
 
-  if (average > kRiotLimit) {
-    screen.At(at.riots, Message::ReviewMoreThanPeopleCanBear, true);
-    screen.Imagine(std::floor(average));
-    screen.EmptyLine();
-    screen.Line(Message::ReviewRisings);
-    if (at.emptyRowAfterRisings) screen.EmptyLine();
-    if (limitsMissed) {
-      state.FinalOutcome = kOverthrown;
-    } else if (average > kUsurperLimit) {
-      screen.Line(Message::ReviewUsurper);
-      // German and French split the removal over two lines. German, whose
-      // riot lines already stand a row lower, ends the seizure on row 24 and
-      // so moves the whole screen up by one row.
-      for (std::string_view line : MessageCatalogue::lines(MessageLines::ReviewRemoval, screen.language()))
-        screen.Line(line);
-      screen.Line(Message::ReviewScoreSeized);
-      state.FinalOutcome = kOverthrown;
-      state.Score = 0;
-      if (sound) PlayUsurperFanfare(game);
-    } else {
-      screen.Line(Message::ReviewLossOfConfidence);
-      screen.Line(Message::ReviewScoreHalved);
-      state.FinalOutcome = kResigned;
-      // Period1Failed marks the halving as done, so that showing the review
-      // again after the run does not halve the score once more.
-      if (state.Period1Failed == 0) {
-        state.Score = static_cast<float>(std::floor(static_cast<double>(state.Score) / 2.0));
-        state.Period1Failed = 1;
-        if (sound) PlayHalvingFanfare(game);
-      }
-    }
-  } else {
-    screen.At(at.bearable, Message::ReviewPovertyBearable, true);
-    if (!limitsMissed) {
+  switch (decision.end) {
+    case ReviewEnd::Honour:
+    case ReviewEnd::OutOfOffice:
+      screen.At(at.bearable, Message::ReviewPovertyBearable, true);
+      break;
+    case ReviewEnd::RisingsOutOfOffice:
+    case ReviewEnd::Usurper:
+    case ReviewEnd::LossOfConfidence:
+      screen.At(at.riots, Message::ReviewMoreThanPeopleCanBear, true);
+      screen.Imagine(std::floor(average));
+      screen.EmptyLine();
+      screen.Line(Message::ReviewRisings);
+      if (at.emptyRowAfterRisings) screen.EmptyLine();
+      break;
+  }
+  switch (decision.end) {
+    case ReviewEnd::Honour:
       screen.EmptyLine();
       screen.EmptyLine();
       screen.Line(Message::ReviewDecisionNotToComplete);
@@ -212,18 +174,40 @@ void ReviewHalfPeriod(Game& game) {
       screen.Line(Message::ReviewLeavingWithHonour);
       screen.EmptyLine();
       if (sound) PlayHonourFanfare(game);
-    }
+      break;
+    case ReviewEnd::Usurper:
+      screen.Line(Message::ReviewUsurper);
+      // German and French split the removal over two lines. German, whose
+      // riot lines already stand a row lower, ends the seizure on row 24 and
+      // so moves the whole screen up by one row.
+      for (std::string_view line : MessageCatalogue::lines(MessageLines::ReviewRemoval, screen.language()))
+        screen.Line(line);
+      screen.Line(Message::ReviewScoreSeized);
+      if (sound) PlayUsurperFanfare(game);
+      break;
+    case ReviewEnd::LossOfConfidence:
+      screen.Line(Message::ReviewLossOfConfidence);
+      screen.Line(Message::ReviewScoreHalved);
+      if (decision.halvesScore && sound) PlayHalvingFanfare(game);
+      break;
+    case ReviewEnd::OutOfOffice:
+    case ReviewEnd::RisingsOutOfOffice:
+      break;
   }
 
-  if (!limitsMissed && (state.FinalOutcome == kNormalEnd || state.FinalOutcome == kResigned))
-    screen.Score(state.Score);
+  if (ReviewShowsScore(decision.end)) WriteScore(game, Message::ReviewScoreLabel, decision.Score);
   WriteAt(game, kClosingRow, at.closingColumn, screen.Text(Message::ReviewClosingInstruction), false);
-  if (limitsMissed) state.FinalOutcome = kOverthrown;
 
   // One key closes the screen; the caller looks at it (L opens the score list).
   state.ReviewKey = game.platform.keyboard.WaitKey();
   display.ClearScreen();
   ReturnToChartPage(game);
+}
+
+void ReviewHalfPeriod(Game& game) {
+  const ReviewDecision decision = DecideReview(game.state);
+  ApplyReview(game.state, decision);
+  ShowReview(game, decision);
 }
 
 }  // namespace tw

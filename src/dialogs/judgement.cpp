@@ -3,13 +3,14 @@
 #include <array>
 #include <cmath>
 
-#include "core/game.h"
+#include "catalogue/message_catalogue.h"
 #include "dialogs/dialog_page.h"
 #include "dialogs/sound_effects.h"
+#include "game/game.h"
+#include "model/judgement_rules.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
-#include "shell/message_catalogue.h"
 #include "text/cp437.h"
 
 namespace tw {
@@ -25,9 +26,6 @@ constexpr int kPovertyRow = 15;
 constexpr int kPovertyVerdictRow = 17;
 constexpr int kReelectionRow = 21;
 constexpr int kInstructionRow = 23;
-constexpr int kScoreRow = 1;
-constexpr int kRuleRow = 2;
-constexpr int kScoreColumn = 60;
 constexpr int kObserverLabelRow = 4;
 
 // The label on the chart page is drawn in light red on black.
@@ -38,8 +36,6 @@ constexpr int kPassHertz = 1010;
 constexpr int kFailHertz = 505;
 constexpr float kVerdictToneTicks = 6;
 constexpr int kPauseSeconds = 20;
-
-constexpr auto kRule = "────────────────────"_cp437;
 
 // The columns of one judgement screen in one language.
 struct JudgementColumns {
@@ -80,10 +76,8 @@ constexpr ColumnTable kSecondColumns = {{
     {28, 23, 21, 16, 27, 19, 30, 6, 6, 6, 22, 37},
 }};
 
-// What one period is judged by, and the texts that say so.
-struct PeriodOfOffice {
-  float employmentLimit;
-  float povertyLimit;
+// The texts that say how one period was judged, and where they stand.
+struct PeriodTexts {
   const ColumnTable& columns;
   Message heading;
   Message employmentSentence;
@@ -95,9 +89,7 @@ struct PeriodOfOffice {
   Message nextPeriod;
 };
 
-constexpr PeriodOfOffice kFirstPeriod{
-    70.0f,
-    17.0f,
+constexpr PeriodTexts kFirstPeriod{
     kFirstColumns,
     Message::FirstJudgementHeading,
     Message::FirstJudgementEmploymentSentence,
@@ -109,9 +101,7 @@ constexpr PeriodOfOffice kFirstPeriod{
     Message::FirstJudgementNextPeriod,
 };
 
-constexpr PeriodOfOffice kSecondPeriod{
-    55.0f,
-    21.0f,
+constexpr PeriodTexts kSecondPeriod{
     kSecondColumns,
     Message::SecondJudgementHeading,
     Message::SecondJudgementEmploymentSentence,
@@ -123,37 +113,39 @@ constexpr PeriodOfOffice kSecondPeriod{
     Message::SecondJudgementNextPeriod,
 };
 
-// Draws the screen, sounds the verdict, waits and goes back to the chart.
-// `heading` is the period's own heading or, for a player already out of
-// office, that of the present period. Returns whether a limit was missed.
-bool Judge(Game& game, const PeriodOfOffice& period, Message heading, float employment, float poverty,
-           bool alreadyObserver) {
+}  // namespace
+
+void ShowJudgement(Game& game, PeriodOfOffice period, const PeriodVerdict& verdict) {
   Display& display = game.platform.display;
+  const GameState& state = game.state;
+  const bool first = period == PeriodOfOffice::First;
+  const PeriodTexts& texts = first ? kFirstPeriod : kSecondPeriod;
+  const float employment = first ? state.Period1Employment : state.Period2Employment;
+  const float poverty = first ? state.Period1Poverty : state.Period2Poverty;
+  // A player already out of office hears the second judgement as an observer.
+  const bool alreadyObserver = !first && state.Period1Failed == 1;
   const Language language = GameLanguage(game);
-  const JudgementColumns& at = period.columns[LanguageIndex(language)];
+  const JudgementColumns& at = texts.columns[LanguageIndex(language)];
   const auto text = [language](Message m) { return MessageCatalogue::text(m, language); };
 
   ShowDialogPage(game);
   WriteAt(game, kTitleRow, at.title, text(Message::JudgementTitle), true);
-  WriteAt(game, kHeadingRow, at.heading, text(heading), true);
+  WriteAt(game, kHeadingRow, at.heading, text(alreadyObserver ? Message::SecondJudgementPresentHeading : texts.heading),
+          true);
 
-  WriteAt(game, kEmploymentRow, at.employment, text(period.employmentSentence), false);
+  WriteAt(game, kEmploymentRow, at.employment, text(texts.employmentSentence), false);
   display.WriteNumber(std::floor(employment), false);
   display.WriteText("%", true);
-  // The limits judge the values as they are; the screen shows them floored,
-  // so 17.4 % fails although it reads 17.
-  const bool employmentMissed = employment < period.employmentLimit;
   WriteAt(game, kEmploymentVerdictRow, at.employmentVerdict,
-          text(employmentMissed ? period.employmentBelowLimit : period.employmentAtOrAboveLimit), true);
+          text(verdict.employmentMissed ? texts.employmentBelowLimit : texts.employmentAtOrAboveLimit), true);
 
   WriteAt(game, kPovertyRow, at.poverty, text(Message::JudgementPovertySentence), false);
   display.WriteNumber(std::floor(poverty), false);
   display.WriteText(" %", true);
-  const bool povertyMissed = poverty > period.povertyLimit;
   WriteAt(game, kPovertyVerdictRow, at.povertyVerdict,
-          text(povertyMissed ? period.povertyAboveLimit : period.povertyAtOrBelowLimit), true);
+          text(verdict.povertyMissed ? texts.povertyAboveLimit : texts.povertyAtOrBelowLimit), true);
 
-  const bool failed = employmentMissed || povertyMissed;
+  const bool failed = verdict.failed();
   if (alreadyObserver) {
     WriteAt(game, at.observerReminderRow, at.observerReminder, text(Message::SecondJudgementObserverReminder),
             true);
@@ -161,15 +153,12 @@ bool Judge(Game& game, const PeriodOfOffice& period, Message heading, float empl
     WriteAt(game, kReelectionRow, at.reelection, text(Message::JudgementNotReelected), true);
     WriteAt(game, kInstructionRow, at.observerInstruction, text(Message::JudgementObserverInstruction), true);
   } else {
-    WriteAt(game, kReelectionRow, at.reelection, text(period.reelected), true);
-    WriteAt(game, kInstructionRow, at.nextPeriod, text(period.nextPeriod), true);
-    WriteAt(game, kScoreRow, kScoreColumn, text(Message::PeriodScoreLabel), false);
-    display.WriteNumber(game.state.Score, false);
-    display.WriteText(text(Message::ScorePointsLabel), true);
-    WriteAt(game, kRuleRow, kScoreColumn, kRule, true);
+    WriteAt(game, kReelectionRow, at.reelection, text(texts.reelected), true);
+    WriteAt(game, kInstructionRow, at.nextPeriod, text(texts.nextPeriod), true);
+    WriteScore(game, Message::PeriodScoreLabel, state.Score);
   }
 
-  if (SoundEffectsOn(game.state)) game.platform.speaker.Tone(failed ? kFailHertz : kPassHertz, kVerdictToneTicks);
+  if (SoundEffectsOn(state)) game.platform.speaker.Tone(failed ? kFailHertz : kPassHertz, kVerdictToneTicks);
   // Any key ends the wait and stays in the buffer: the run loop reads it as
   // the key of its next step.
   game.platform.keyboard.PauseOrKey(kPauseSeconds);
@@ -178,25 +167,14 @@ bool Judge(Game& game, const PeriodOfOffice& period, Message heading, float empl
   display.SetColours(kObserverLabelForeground, kObserverLabelBackground);
   if (failed) WriteAt(game, kObserverLabelRow, at.observerLabel, text(Message::ObserverWord), true);
   SetChartColours(game);
-  return failed;
 }
 
-float Flag(bool on) { return on ? 1.0f : 0.0f; }
-
-}  // namespace
-
 void JudgeFirstPeriod(Game& game) {
-  GameState& state = game.state;
-  state.Period1Failed =
-      Flag(Judge(game, kFirstPeriod, kFirstPeriod.heading, state.Period1Employment, state.Period1Poverty, false));
+  ShowJudgement(game, PeriodOfOffice::First, JudgeStoredPeriod(game.state, PeriodOfOffice::First));
 }
 
 void JudgeSecondPeriod(Game& game) {
-  GameState& state = game.state;
-  const bool observer = state.Period1Failed == 1;
-  const Message heading = observer ? Message::SecondJudgementPresentHeading : kSecondPeriod.heading;
-  state.Period2Failed =
-      Flag(Judge(game, kSecondPeriod, heading, state.Period2Employment, state.Period2Poverty, observer));
+  ShowJudgement(game, PeriodOfOffice::Second, JudgeStoredPeriod(game.state, PeriodOfOffice::Second));
 }
 
 }  // namespace tw

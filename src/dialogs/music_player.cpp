@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/speaker.h"
 #include "text/ascii.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/game.h"
+#include "catalogue/message_catalogue.h"
 #include "dialogs/dialog_page.h"
+#include "game/game.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "shell/message_catalogue.h"
 #include "text/numeric_value.h"
 
 namespace tw {

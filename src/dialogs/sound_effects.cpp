@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/game.h"
 #include "dialogs/music_player.h"
+#include "game/game.h"
 #include "platform/speaker.h"
 
 namespace tw {

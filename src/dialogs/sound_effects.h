@@ -6,7 +6,7 @@
 // So 0 sounds like 2, and 5 to 9 play beeps and fanfares but no step sound.
 #pragma once
 
-#include "core/game_state.h"
+#include "model/game_state.h"
 
 namespace tw {
 

@@ -4,18 +4,17 @@
 #include <string>
 #include <string_view>
 
-#include "core/game.h"
+#include "catalogue/message_catalogue.h"
 #include "dialogs/dialog_page.h"
+#include "game/game.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "shell/message_catalogue.h"
 #include "text/numeric_value.h"
 
 namespace tw {
 namespace {
 
 constexpr std::string_view kAgreed = "y";
-constexpr std::string_view kEnter = "\r";
 
 // The answers of a limit that was left empty: no limit at all.
 constexpr float kNoMaxSubsidies = 100;
@@ -57,7 +56,7 @@ class TradeDialog {
       game_.state.TradeAgreement = kAgreed;
       return Next::StartRun;
     }
-    if (key == kEnter) {
+    if (key == kEnterKey) {
       game_.state.TradeAgreement.clear();
       game_.state.MinBenefits = kNoMinBenefits;
       game_.state.MaxSubsidies = kNoMaxSubsidies;

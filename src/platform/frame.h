@@ -2,8 +2,10 @@
 // sixteen colours they stand for at this moment.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tw {
@@ -28,6 +30,40 @@ struct Frame {
   int cursorRow = 1, cursorColumn = 1;  // text cell, from 1
   int cursorFirstLine = 0, cursorLastLine = 0;
   int cellHeight = 8;  // 14 in the wide layout
+};
+
+// Whether two frames show the same cursor: hidden, or visible alike.
+inline bool SameCursor(const Frame& a, const Frame& b) {
+  if (a.cursorVisible != b.cursorVisible) return false;
+  return !a.cursorVisible || (a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
+                              a.cursorFirstLine == b.cursorFirstLine && a.cursorLastLine == b.cursorLastLine &&
+                              a.cellHeight == b.cellHeight);
+}
+
+// The text cell that the cursor stands on, 8 pixels across and a cell high
+// at (x, y), and its scan lines from `first` to `last`; a first line below
+// the last wraps round the cell, as the EGA drew it.
+struct CursorCell {
+  int x = 0, y = 0, height = 0;
+  int first = 0, last = 0;
+  bool Covers(int line) const { return first <= last ? line >= first && line <= last : line >= first || line <= last; }
+};
+
+// The frame's cursor cell; nothing while the cursor is hidden or outside the picture.
+inline std::optional<CursorCell> CursorCellOf(const Frame& frame) {
+  if (!frame.cursorVisible || frame.cellHeight <= 0) return std::nullopt;
+  const int x = (frame.cursorColumn - 1) * 8;
+  const int y = (frame.cursorRow - 1) * frame.cellHeight;
+  if (x < 0 || y < 0 || x + 8 > frame.width || y + frame.cellHeight > frame.height) return std::nullopt;
+  return CursorCell{x, y, frame.cellHeight, std::clamp(frame.cursorFirstLine, 0, 31),
+                    std::clamp(frame.cursorLastLine, 0, 31)};
+}
+
+// Rows [first, first + count) of a picture.
+struct RowSpan {
+  int first = 0;
+  int count = 0;
+  bool operator==(const RowSpan&) const = default;
 };
 
 }  // namespace tw

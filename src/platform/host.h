@@ -4,6 +4,7 @@
 // player's window) are the two implementations.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,20 @@ struct InputEvent {
   std::string key;
 };
 
+// What the program waits for, told with every wait: a backend needs to ask
+// the keyboard for nothing.
+struct WaitRequest {
+  // Until Now() reaches this; no limit when empty; at or before Now() the
+  // wait only collects what is waiting (a poll).
+  std::optional<double> until;
+  // The program waits for the player, not for time: for a key, a line, or
+  // in a loop that only polls and has drawn nothing since its last poll
+  // found no key. Nothing happens until a key comes.
+  bool forPlayer = false;
+  // Keys that wait in the type-ahead buffer already, unread.
+  std::size_t keysBuffered = 0;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -26,12 +41,10 @@ class Host {
   // Ticks of 1/18.2 s since the backend started; fractions allowed.
   virtual double Now() = 0;
   // Shows `frame` if it changed since it was last shown, then waits until at
-  // least one input event has arrived or Now() has reached `until` (no limit
-  // when empty; `until` at or before Now() only collects what is waiting).
-  // Appends the events that arrived, in order. Throws WindowClosed once the
-  // player has closed the window.
-  virtual void Wait(const Frame& frame, std::optional<double> until,
-                    std::vector<InputEvent>& events) = 0;
+  // least one input event has arrived or Now() has reached the request's
+  // deadline. Appends the events that arrived, in order. Throws WindowClosed
+  // once the player has closed the window.
+  virtual void Wait(const Frame& frame, const WaitRequest& request, std::vector<InputEvent>& events) = 0;
   // A square wave of `hertz` sounds until SoundOff; above hearing it is silence.
   virtual void SoundOn(int hertz) = 0;
   virtual void SoundOff() = 0;

@@ -7,6 +7,11 @@
 
 namespace tw {
 
+// The keys that the screens read by their codes.
+inline constexpr std::string_view kEnterKey = "\r";
+inline constexpr std::string_view kEscapeKey = "\x1b";
+inline constexpr std::string_view kBackspaceKey = "\b";
+
 // A command key in either case: `lower` is its lower-case letter.
 constexpr bool IsKey(std::string_view key, char lower) {
   return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');

@@ -8,16 +8,13 @@
 namespace tw {
 namespace {
 
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
 constexpr std::string_view kRedo = "?Redo from start";
 constexpr std::size_t kLongestLine = 255;
 
 // A key that the line takes as typed text: a byte with a glyph and no control
 // code, or ESC, which the start-up reads as a name that ends the program.
 bool IsTyped(const std::string& key) {
-  return key.size() == 1 && (static_cast<unsigned char>(key[0]) >= 32 || key[0] == kEscape);
+  return key.size() == 1 && (static_cast<unsigned char>(key[0]) >= 32 || key == kEscapeKey);
 }
 
 // Shows the line-input cursor while the line is read, also when a close of
@@ -54,7 +51,7 @@ KeyboardModel::KeyboardModel(Host& host, ScreenModel& screen) : host_(host), scr
 
 bool KeyboardModel::Collect(std::optional<double> until) {
   events_.clear();
-  host_.Wait(screen_.CurrentFrame(!until), until, events_);
+  host_.Wait(screen_.CurrentFrame(!until), WaitRequest{until, !until, buffer_.size()}, events_);
   for (InputEvent& e : events_) {
     if (!e.key.empty() && buffer_.size() < kTypeAhead) buffer_.push_back(std::move(e.key));
   }
@@ -136,10 +133,8 @@ std::string KeyboardModel::ReadField() {
   };
   for (;;) {
     const std::string key = WaitKey();
-    if (key.size() != 1) continue;
-    const char c = key[0];
-    if (c == kEnter) return text;
-    if (c == kBackspace) {
+    if (key == kEnterKey) return text;
+    if (key == kBackspaceKey) {
       if (!text.empty()) rubOut();
     } else if (IsTyped(key) && text.size() < limit) {
       type(key);

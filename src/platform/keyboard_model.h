@@ -29,12 +29,11 @@ class KeyboardModel final : public Keyboard {
   std::string ReadLine(std::string_view prompt, bool keepLine) override;
 
   // Shows the screen and waits as Host::Wait does, filing the keys that
-  // arrive. True when any press arrived, one that enters nothing included.
+  // arrive. A wait without a deadline is one for the player: a key, a line,
+  // or a poll of a loop that waits for one (PollKey). True when any press
+  // arrived, one that enters nothing included.
   bool Collect(std::optional<double> until);
   std::size_t waiting() const { return buffer_.size(); }
-  // True while the program only polls, having drawn nothing since its last
-  // poll found no key: it then waits for the player as surely as WaitKey.
-  bool PollingIdle() const { return idleSince_ && *idleSince_ == screen_.version(); }
   // The program waits for its own sake (a tone, a rest), not for the player,
   // even when nothing was drawn since a poll that found no key.
   void EndIdlePolling() { idleSince_.reset(); }
@@ -43,6 +42,9 @@ class KeyboardModel final : public Keyboard {
   static long long PauseTicks(int seconds);
 
  private:
+  // True while the program only polls, having drawn nothing since its last
+  // poll found no key: it then waits for the player as surely as WaitKey.
+  bool PollingIdle() const { return idleSince_ && *idleSince_ == screen_.version(); }
   std::string Take();
   // One typed field of up to 255 characters, ended by ENTER, going on in
   // the rows below; the cursor stays behind it.

@@ -17,7 +17,7 @@ struct Codes {
 };
 
 // In the order of PcKey.
-constexpr std::array<Codes, 25> kCodes = {{
+constexpr std::array<Codes, 26> kCodes = {{
     {13, 0, 10, 0},                                        // Enter
     {27, 0, 0, 0},                                         // Esc
     {8, 0, 127, 0},                                        // Backspace
@@ -42,6 +42,7 @@ constexpr std::array<Codes, 25> kCodes = {{
     {Scan(0x42), Scan(0x5B), Scan(0x65), Scan(0x6F)},      // F8
     {Scan(0x43), Scan(0x5C), Scan(0x66), Scan(0x70)},      // F9
     {Scan(0x44), Scan(0x5D), Scan(0x67), Scan(0x71)},      // F10
+    {Scan(0x85), Scan(0x87), Scan(0x89), Scan(0x8B)},      // F11
     {Scan(0x86), Scan(0x88), Scan(0x8A), Scan(0x8C)},      // F12
 }};
 static_assert(kCodes.size() == static_cast<std::size_t>(PcKey::F12) + 1);

@@ -11,10 +11,12 @@ namespace tw {
 
 // The keys without a character that the PC gave a code of their own. The
 // keypad's Enter is Enter; the keypad's cursor keys are the cursor keys.
+// The window and the browser keep F11 for themselves (the full screen); a
+// session's script can type it.
 enum class PcKey {
   Enter, Escape, Backspace, Tab,
   Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F12,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
 
 struct PcModifiers {

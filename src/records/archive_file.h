@@ -20,7 +20,7 @@
 #include <string_view>
 #include <variant>
 
-#include "core/game_state.h"
+#include "model/game_state.h"
 
 namespace tw {
 

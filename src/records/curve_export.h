@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_state.h"
+#include "model/game_state.h"
 
 namespace tw {
 

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "core/game.h"
+#include "game/game.h"
+#include "model/judgement_rules.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "records/archive_counter.h"
@@ -57,7 +58,7 @@ std::optional<Failure> WriteRecords(Game& game) {
 }  // namespace
 
 void RecordRun(Game& game) {
-  if (game.state.FinalOutcome == 2) return;
+  if (game.state.FinalOutcome == kOutcomeOverthrown) return;
   std::optional<Failure> failed;
   {
     // From the choice of the number to the score line no other game

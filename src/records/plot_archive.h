@@ -5,9 +5,10 @@ namespace tw {
 
 struct Game;
 
-// Records a finished run (FinalOutcome 0 or 1): its number, its archive file,
-// its score-list line and the counter, with the records locked against other
-// games recording into the same directory. FinalOutcome 2 records nothing. A
+// Records a finished run (a normal end or a resignation): its number, its
+// archive file, its score-list line and the counter, with the records locked
+// against other games recording into the same directory. An overthrown
+// player's run records nothing. A
 // file that cannot be written is named in a message over the chart; a run
 // whose archive or score line cannot be written leaves neither, and one
 // whose counter cannot be written is recorded all the same. Records kept

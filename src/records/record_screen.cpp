@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "core/game.h"
-#include "core/screen_settings.h"
+#include "catalogue/message_catalogue.h"
+#include "game/game.h"
+#include "game/screen_settings.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "shell/message_catalogue.h"
 
 namespace tw {
 namespace {
 
-constexpr std::string_view kEnter = "\r";
 constexpr int kMessageRow = 3;
 
 }  // namespace
@@ -25,7 +24,7 @@ void ShowFileMessage(Game& game, Message outcome, std::string_view fileName) {
   line += MessageCatalogue::text(outcome, language);
   display.WriteText(line, true);
   display.WriteText(MessageCatalogue::text(Message::TextFailureLastLine, language), false);
-  while (game.platform.keyboard.WaitKey() != kEnter) {
+  while (game.platform.keyboard.WaitKey() != kEnterKey) {
   }
 }
 

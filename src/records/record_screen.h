@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "shell/language.h"
-#include "shell/message.h"
+#include "catalogue/language.h"
+#include "catalogue/message.h"
 
 namespace tw {
 

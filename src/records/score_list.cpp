@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/game.h"
-#include "core/screen_settings.h"
+#include "catalogue/message_catalogue.h"
+#include "game/game.h"
+#include "game/pager_words.h"
+#include "game/screen_settings.h"
 #include "platform/clock.h"
-#include "platform/pager.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/pager.h"
 #include "records/record_screen.h"
-#include "shell/message_catalogue.h"
-#include "shell/pager_words.h"
 #include "text/ascii.h"
 #include "text/number_forms.h"
 #include "text/numeric_value.h"

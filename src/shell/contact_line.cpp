@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/message_catalogue.h"
+#include "catalogue/message_catalogue.h"
 #include "text/cp437.h"
 
 namespace tw {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/language.h"
+#include "catalogue/language.h"
 
 namespace tw {
 

@@ -3,14 +3,13 @@
 #include <array>
 #include <string>
 
+#include "catalogue/language.h"
+#include "catalogue/message_catalogue.h"
 #include "chart/colour_cycling.h"
-#include "core/game.h"
-#include "core/screen_settings.h"
+#include "game/game.h"
+#include "game/screen_settings.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "shell/language.h"
-#include "shell/message_catalogue.h"
-#include "shell/shell_screen.h"
 #include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/number_forms.h"

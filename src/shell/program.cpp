@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "core/game.h"
-#include "core/run_loop.h"
 #include "dialogs/settings_dialog.h"
+#include "game/game.h"
+#include "platform/keyboard.h"
 #include "records/plot_archive.h"
 #include "records/score_list.h"
+#include "run/run_loop.h"
 #include "shell/main_menu.h"
-#include "shell/shell_screen.h"
 #include "shell/start_up.h"
 #include "shell/text_pages.h"
 

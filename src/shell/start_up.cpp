@@ -5,12 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/game.h"
+#include "catalogue/language.h"
+#include "catalogue/message_catalogue.h"
+#include "game/game.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "shell/language.h"
-#include "shell/message_catalogue.h"
-#include "shell/shell_screen.h"
 #include "text/cp437.h"
 
 namespace tw {
@@ -74,21 +73,13 @@ std::optional<Language> ChooseLanguage(Game& game) {
 }  // namespace
 
 void ResetSettings(Game& game) {
+  // The records' own defaults are the settings of a program start.
   game.state = GameState{};
   game.run = RunState{};
   game.PlayerName.clear();
   game.ArchiveFileName.clear();
   game.ArchiveNumber = 0;
   game.MenuKey.clear();
-
-  GameState& state = game.state;
-  state.TradeAgreement.clear();
-  state.LabelCurves = 0;
-  state.SoundMode = 2;
-  state.ChartFg = 7;
-  state.ChartBg = 0;
-  state.TextFg = 15;
-  state.TextBg = 9;
 }
 
 bool StartUp(Game& game) {

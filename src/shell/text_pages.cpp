@@ -2,17 +2,16 @@
 
 #include <string>
 
-#include "core/game.h"
-#include "core/screen_settings.h"
-#include "platform/pager.h"
+#include "catalogue/language.h"
+#include "catalogue/message_catalogue.h"
+#include "game/game.h"
+#include "game/pager_words.h"
+#include "game/screen_settings.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/pager.h"
 #include "platform/speaker.h"
 #include "shell/contact_line.h"
-#include "shell/language.h"
-#include "shell/message_catalogue.h"
-#include "shell/pager_words.h"
-#include "shell/shell_screen.h"
 #include "shell/text_signature.h"
 
 namespace tw {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/language.h"
 #include "platform/files.h"
-#include "shell/language.h"
 
 namespace tw {
 

@@ -21,9 +21,7 @@ struct Session {
       : host(Script(text), [this](const std::string& name) {
           dumps.push_back(name + "@" + std::to_string(models.screen.cursorRow()));
           return true;
-        }) {
-    host.Attach(models.keyboard);
-  }
+        }) {}
   SessionHost host;
   PlatformModels models{host, &host};
   std::vector<std::string> dumps;

@@ -22,10 +22,11 @@ TEST(SessionScriptTest, TypesTextAfterTheFirstBlankExactlyInCodePage437) {
 
 TEST(SessionScriptTest, NamesKeysWithAndWithoutACharacter) {
   std::optional<ScriptError> error;
-  const auto steps = ParseSessionScript("key enter esc up f1 f12 shift 0x1b space\n", error);
+  const auto steps = ParseSessionScript("key enter esc up f1 f11 f12 shift 0x1b space backspace tab del\n", error);
   ASSERT_FALSE(error);
   EXPECT_EQ(Keys(steps), (std::vector<std::string>{"\r", "\x1b", std::string("\0H", 2), std::string("\0;", 2),
-                                                   std::string("\0\x86", 2), "", "\x1b", " "}));
+                                                   std::string("\0\x85", 2), std::string("\0\x86", 2), "", "\x1b",
+                                                   " ", "\b", "\t", std::string("\0S", 2)}));
 }
 
 TEST(SessionScriptTest, CountsIdlesAndDumps) {

@@ -12,8 +12,8 @@
 #include "chart/chart_curves.h"
 #include "chart/colour_cycling.h"
 #include "chart/draw_chart.h"
-#include "core/level_start.h"
-#include "core/model_step.h"
+#include "model/level_start.h"
+#include "model/model_step.h"
 #include "tests/support/game_fixture.h"
 
 namespace tw::testing {

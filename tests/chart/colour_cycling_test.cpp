@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/pager.h"
 #include "platform/virtual/virtual_platform.h"
 #include "tests/platform/memory_files.h"

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <string>
 
+#include "catalogue/language.h"
 #include "chart/chart_curves.h"
 #include "chart/chart_scale.h"
 #include "chart/colour_cycling.h"
 #include "tests/chart/chart_fixture.h"
-#include "shell/language.h"
 #include "text/cp437.h"
 #include "text/number_forms.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/message_catalogue.h"
 #include "dialogs/half_period_review.h"
 #include "dialogs/judgement.h"
-#include "shell/message_catalogue.h"
 #include "tests/dialogs/dialog_test_support.h"
 #include "text/number_forms.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/language.h"
-#include "shell/message_catalogue.h"
+#include "catalogue/language.h"
+#include "catalogue/message_catalogue.h"
 #include "tests/dialogs/watched_keyboard.h"
 #include "tests/support/game_fixture.h"
 #include "text/cp437.h"

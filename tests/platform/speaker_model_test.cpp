@@ -13,8 +13,8 @@ class SoundSpy final : public Host {
   std::vector<std::string> calls;
 
   double Now() override { return inner_.Now(); }
-  void Wait(const Frame& f, std::optional<double> until, std::vector<InputEvent>& e) override {
-    inner_.Wait(f, until, e);
+  void Wait(const Frame& f, const WaitRequest& request, std::vector<InputEvent>& e) override {
+    inner_.Wait(f, request, e);
   }
   void SoundOn(int hertz) override { calls.push_back("on " + std::to_string(hertz) + " at " + At()); }
   void SoundOff() override { calls.push_back("off at " + At()); }

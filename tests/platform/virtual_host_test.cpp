@@ -82,7 +82,7 @@ TEST(VirtualClockTest, SaysTheDateAndTimeItIsGiven) {
 }
 
 TEST_F(VirtualHostTest, OfferedAtEveryReadPointAScriptKeyMeetsEachReadThatTakesOne) {
-  host.OfferAtEveryReadPoint([this] { return keyboard.waiting(); });
+  host.OfferAtEveryReadPoint();
   host.PushKeys("abc");
   EXPECT_EQ(keyboard.PollKey(), "a");  // a poll is a read point
   keyboard.PauseOrKey(1);              // b arrives and ends the pause at once

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/judgement_rules.h"
 #include "platform/directory_files.h"
 #include "records/archive_counter.h"
 #include "records/archive_file.h"
@@ -34,7 +35,7 @@ void SetUpFinishedRun(Game& game) {
   game.state.MinBenefits = 20;
   game.state.MaxSubsidies = 80;
   game.state.Score = 145;
-  game.state.FinalOutcome = 0;
+  game.state.FinalOutcome = kOutcomeNormalEnd;
   for (int x = kFirstStepX; x <= kLastStepX; ++x) game.run.StepKeys[static_cast<std::size_t>(x)].clear();
   game.run.StepKeys[40] = "b";
   game.run.StepKeys[41] = "\"";
@@ -99,7 +100,7 @@ TEST_F(PlotArchiveTest, ARecordedRunWritesItsArchiveTheCounterAndItsScoreLine) {
 }
 
 TEST_F(PlotArchiveTest, ARunNotRecordedWritesNothing) {
-  game.state.FinalOutcome = 2;
+  game.state.FinalOutcome = kOutcomeOverthrown;
   const FileMap before = files.files;
   RecordRun(game);
   EXPECT_EQ(files.files, before);

@@ -16,7 +16,7 @@
 #include <map>
 #include <string>
 
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/directory_files.h"
 #include "platform/pager.h"
 #include "platform/virtual/virtual_platform.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "shell/language.h"
-#include "shell/message_catalogue.h"
+#include "catalogue/language.h"
+#include "catalogue/message_catalogue.h"
 #include "text/cp437.h"
 
 namespace tw {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/language.h"
-#include "shell/message_catalogue.h"
+#include "catalogue/language.h"
+#include "catalogue/message_catalogue.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace tw::testing {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
-#include "core/level_start.h"
-#include "core/model_step.h"
+#include "model/game_state.h"
+#include "model/level_start.h"
+#include "model/model_step.h"
 #include "platform/directory_files.h"
 #include "platform/pager.h"
 #include "platform/window_closed.h"
@@ -26,7 +26,7 @@ namespace {
 class ProgramTest : public ShellTest {
  protected:
   ProgramTest() {
-    host.OfferAtEveryReadPoint([this] { return keyboard.waiting(); });
+    host.OfferAtEveryReadPoint();
     host.SetIdleLimit(200, 10000);
     files.files["NR"] = "0\r\n";
   }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/language.h"
+#include "catalogue/language.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace tw::testing {

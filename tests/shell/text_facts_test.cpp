@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/level_start.h"
-#include "core/model_step.h"
+#include "catalogue/language.h"
+#include "model/level_start.h"
+#include "model/model_step.h"
 #include "platform/directory_files.h"
-#include "shell/language.h"
 #include "shell/text_signature.h"
-#include "tests/core/model_fixture.h"
+#include "tests/model/model_fixture.h"
 
 namespace tw::testing {
 namespace {

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <string>
 
+#include "catalogue/language.h"
+#include "catalogue/message_catalogue.h"
 #include "platform/directory_files.h"
 #include "platform/pager.h"
 #include "shell/contact_line.h"
-#include "shell/language.h"
-#include "shell/message_catalogue.h"
 #include "shell/main_menu.h"
 #include "shell/text_signature.h"
 #include "tests/shell/shell_fixture.h"

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
+#include "catalogue/language.h"
 #include "platform/directory_files.h"
-#include "shell/language.h"
 #include "tests/platform/memory_files.h"
 
 namespace tw::testing {

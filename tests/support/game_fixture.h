@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/game.h"
+#include "game/game.h"
 #include "platform/pager.h"
 #include "platform/virtual/picture.h"
 #include "platform/virtual/virtual_platform.h"

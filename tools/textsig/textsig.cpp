@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/language.h"
 #include "platform/directory_files.h"
-#include "shell/language.h"
 #include "shell/text_signature.h"
 
 namespace {

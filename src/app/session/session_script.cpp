@@ -5,28 +5,33 @@
 #include <charconv>
 #include <utility>
 
+#include "platform/pc_keys.h"
 #include "text/cp437.h"
 
 namespace tw {
 namespace {
-
-std::string Scan(unsigned char code) { return std::string{'\0', static_cast<char>(code)}; }
 
 struct Name {
   std::string_view name;
   std::string key;
 };
 
-// The keys without a character come as code 0 and the PC scan code.
+std::string Pc(PcKey key) { return PcKeyString(key, {}); }
+
+// The keys without a character are the PC's, as every keyboard gives them;
+// shift alone is a press that enters nothing.
 const std::array<Name, 28>& Names() {
   static const std::array<Name, 28> names = {{
-      {"enter", "\r"},          {"esc", "\x1b"},          {"backspace", "\b"},      {"tab", "\t"},
-      {"space", " "},           {"up", Scan(0x48)},       {"down", Scan(0x50)},     {"left", Scan(0x4B)},
-      {"right", Scan(0x4D)},    {"home", Scan(0x47)},     {"end", Scan(0x4F)},      {"pgup", Scan(0x49)},
-      {"pgdn", Scan(0x51)},     {"ins", Scan(0x52)},      {"del", Scan(0x53)},      {"f1", Scan(0x3B)},
-      {"f2", Scan(0x3C)},       {"f3", Scan(0x3D)},       {"f4", Scan(0x3E)},       {"f5", Scan(0x3F)},
-      {"f6", Scan(0x40)},       {"f7", Scan(0x41)},       {"f8", Scan(0x42)},       {"f9", Scan(0x43)},
-      {"f10", Scan(0x44)},      {"f11", Scan(0x85)},      {"f12", Scan(0x86)},      {"shift", ""},
+      {"enter", Pc(PcKey::Enter)},   {"esc", Pc(PcKey::Escape)},    {"backspace", Pc(PcKey::Backspace)},
+      {"tab", Pc(PcKey::Tab)},       {"space", " "},                {"up", Pc(PcKey::Up)},
+      {"down", Pc(PcKey::Down)},     {"left", Pc(PcKey::Left)},     {"right", Pc(PcKey::Right)},
+      {"home", Pc(PcKey::Home)},     {"end", Pc(PcKey::End)},       {"pgup", Pc(PcKey::PageUp)},
+      {"pgdn", Pc(PcKey::PageDown)}, {"ins", Pc(PcKey::Insert)},    {"del", Pc(PcKey::Delete)},
+      {"f1", Pc(PcKey::F1)},         {"f2", Pc(PcKey::F2)},         {"f3", Pc(PcKey::F3)},
+      {"f4", Pc(PcKey::F4)},         {"f5", Pc(PcKey::F5)},         {"f6", Pc(PcKey::F6)},
+      {"f7", Pc(PcKey::F7)},         {"f8", Pc(PcKey::F8)},         {"f9", Pc(PcKey::F9)},
+      {"f10", Pc(PcKey::F10)},       {"f11", Pc(PcKey::F11)},       {"f12", Pc(PcKey::F12)},
+      {"shift", ""},
   }};
   return names;
 }

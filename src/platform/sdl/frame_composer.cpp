@@ -42,17 +42,11 @@ void ScaleByPairs(const std::uint8_t* source, std::size_t width, const std::uint
 }  // namespace
 
 void DrawCursor(const Frame& frame, std::vector<std::uint8_t>& pixels) {
-  if (!frame.cursorVisible || frame.cellHeight <= 0) return;
-  const int cell = frame.cellHeight;
-  const int x0 = (frame.cursorColumn - 1) * 8;
-  const int top = (frame.cursorRow - 1) * cell;
-  if (x0 < 0 || top < 0 || x0 + 8 > frame.width || top + cell > frame.height) return;
-  const int first = std::clamp(frame.cursorFirstLine, 0, 31);
-  const int last = std::clamp(frame.cursorLastLine, 0, 31);
-  for (int line = 0; line < cell; ++line) {
-    const bool on = first <= last ? line >= first && line <= last : line >= first || line <= last;
-    if (!on) continue;
-    std::uint8_t* row = pixels.data() + static_cast<std::size_t>((top + line) * frame.width + x0);
+  const std::optional<CursorCell> cell = CursorCellOf(frame);
+  if (!cell) return;
+  for (int line = 0; line < cell->height; ++line) {
+    if (!cell->Covers(line)) continue;
+    std::uint8_t* row = pixels.data() + static_cast<std::size_t>((cell->y + line) * frame.width + cell->x);
     for (int x = 0; x < 8; ++x) row[x] = static_cast<std::uint8_t>(row[x] ^ 15);
   }
 }

@@ -28,12 +28,6 @@ struct PixelTarget {
   ChannelShifts shifts;
 };
 
-// Rows [first, first + count) of the target.
-struct RowSpan {
-  int first = 0, count = 0;
-  bool operator==(const RowSpan&) const = default;
-};
-
 class FrameComposer {
  public:
   // Composes `frame` into `target` and returns the target rows that changed.

@@ -21,13 +21,6 @@ constexpr int kMinimumHeight = 480;
 // The longest single sleep; a longer wait sleeps again.
 constexpr double kLongestSleepMs = 3'600'000;
 
-bool SameCursor(const Frame& a, const Frame& b) {
-  if (a.cursorVisible != b.cursorVisible) return false;
-  return !a.cursorVisible || (a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
-                              a.cursorFirstLine == b.cursorFirstLine &&
-                              a.cursorLastLine == b.cursorLastLine && a.cellHeight == b.cellHeight);
-}
-
 // The surface's layout when the picture can be composed straight into it.
 std::optional<ChannelShifts> DirectLayout(const SDL_Surface& surface) {
   const SDL_PixelFormat& f = *surface.format;
@@ -205,8 +198,9 @@ void SdlHost::Drain(std::vector<InputEvent>& events) {
   while (!closed_ && SDL_PollEvent(&event) != 0) Handle(event, events);
 }
 
-void SdlHost::Wait(const Frame& frame, std::optional<double> until, std::vector<InputEvent>& events) {
+void SdlHost::Wait(const Frame& frame, const WaitRequest& request, std::vector<InputEvent>& events) {
   if (closed_) throw WindowClosed();
+  const std::optional<double>& until = request.until;
   // A deadline of +∞ is no limit; one that is not a number only polls.
   const bool limited = until.has_value() && !(std::isinf(*until) && *until > 0);
   const double deadline = !limited ? 0 : std::isnan(*until) ? Now() : *until;

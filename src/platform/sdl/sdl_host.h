@@ -38,7 +38,7 @@ class SdlHost final : public Host {
   SdlHost& operator=(const SdlHost&) = delete;
 
   double Now() override;
-  void Wait(const Frame& frame, std::optional<double> until, std::vector<InputEvent>& events) override;
+  void Wait(const Frame& frame, const WaitRequest& request, std::vector<InputEvent>& events) override;
   void SoundOn(int hertz) override;
   void SoundOff() override;
   void Bell() override;

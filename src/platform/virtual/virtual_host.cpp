@@ -4,15 +4,27 @@
 
 namespace tw {
 
-void VirtualHost::PushKey(std::string key) { script_.push_back({std::move(key), std::nullopt}); }
+void VirtualHost::PushKey(std::string key) { script_.push_back({Entry::Kind::Key, std::move(key), std::nullopt, 0, {}}); }
 
 void VirtualHost::PushKeys(std::string_view cp437) {
   for (const char c : cp437) PushKey(std::string(1, c));
 }
 
-void VirtualHost::PushKeyAt(double tick, std::string key) { script_.push_back({std::move(key), tick}); }
+void VirtualHost::PushKeyAt(double tick, std::string key) {
+  script_.push_back({Entry::Kind::Key, std::move(key), tick, 0, {}});
+}
 
-void VirtualHost::PushClose() { script_.push_back({{}, std::nullopt, true}); }
+void VirtualHost::PushClose() { script_.push_back({Entry::Kind::Close, {}, std::nullopt, 0, {}}); }
+
+void VirtualHost::PushNone(long count) {
+  if (count > 0) script_.push_back({Entry::Kind::None, {}, std::nullopt, count, {}});
+}
+
+void VirtualHost::PushIdle() { script_.push_back({Entry::Kind::Idle, {}, std::nullopt, 0, {}}); }
+
+void VirtualHost::PushMark(std::function<bool()> mark) {
+  script_.push_back({Entry::Kind::Mark, {}, std::nullopt, 0, std::move(mark)});
+}
 
 void VirtualHost::SetIdleLimit(double ticks, std::size_t polls) {
   idleTicks_ = ticks;
@@ -24,7 +36,7 @@ void VirtualHost::Deliver(std::vector<InputEvent>& events) {
   script_.pop_front();
   lastKeyAt_ = now_;
   idlePolls_ = 0;
-  if (entry.close) {
+  if (entry.kind == Entry::Kind::Close) {
     closed_ = true;
     throw WindowClosed();
   }
@@ -38,9 +50,13 @@ void VirtualHost::CheckIdle(bool clockStands) {
   if (idlePolls_ > idlePollLimit_ || now_ - lastKeyAt_ > idleTicks_) throw ScriptEnded();
 }
 
-void VirtualHost::Wait(const Frame& frame, std::optional<double> until,
-                       std::vector<InputEvent>& events) {
+void VirtualHost::Pass(const WaitRequest& request) {
+  if (request.until) now_ = std::max(now_, *request.until);
+}
+
+void VirtualHost::Wait(const Frame& frame, const WaitRequest& request, std::vector<InputEvent>& events) {
   if (closed_) throw WindowClosed();
+  const std::optional<double>& until = request.until;
   if (watch_) watch_(frame, until);
   if (!lastVersion_ || *lastVersion_ != frame.version) {
     lastVersion_ = frame.version;
@@ -48,20 +64,47 @@ void VirtualHost::Wait(const Frame& frame, std::optional<double> until,
   }
   const bool waits = !until || *until > now_;
 
-  if (script_.empty()) {
-    if (!until) throw ScriptEnded();
-    CheckIdle(!waits);
-    now_ = std::max(now_, *until);
-    return;
+  // The entries that are no key: marks run, nones and idles use the read point up.
+  for (;;) {
+    if (script_.empty()) {
+      if (!until || endWithTheScript_) throw ScriptEnded();
+      CheckIdle(!waits);
+      Pass(request);
+      return;
+    }
+    Entry& next = script_.front();
+    if (next.kind == Entry::Kind::Mark) {
+      const std::function<bool()> mark = std::move(next.mark);
+      script_.pop_front();
+      if (!mark()) {
+        script_.clear();
+        throw ScriptEnded();
+      }
+      continue;
+    }
+    if (next.kind == Entry::Kind::None) {
+      if (--next.count <= 0) script_.pop_front();
+      Pass(request);
+      return;
+    }
+    if (next.kind == Entry::Kind::Idle) {
+      if (!request.forPlayer) {
+        Pass(request);
+        return;
+      }
+      script_.pop_front();
+      continue;
+    }
+    break;
   }
 
   const Entry& next = script_.front();
   if (!next.at) {
-    if (waiting_) {
-      if (waiting_() == 0) {
+    if (offerAtEveryReadPoint_) {
+      if (request.keysBuffered == 0) {
         Deliver(events);
-      } else if (until) {
-        now_ = std::max(now_, *until);
+      } else {
+        Pass(request);
       }
       return;
     }

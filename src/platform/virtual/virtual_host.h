@@ -1,7 +1,7 @@
 // The in-memory backend beneath the shared models: a virtual clock that every
 // wait advances at once, a script of keys in place of a player, and a log of
-// the sounds asked for. Tests and headless tools run on it; nothing waits in
-// real time.
+// the sounds asked for. Tests, headless tools and the scripted sessions run
+// on it; nothing waits in real time.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +37,7 @@ struct SoundEvent {
   bool operator==(const SoundEvent&) const = default;
 };
 
-class VirtualHost final : public Host, public SpeakerObserver {
+class VirtualHost : public Host, public SpeakerObserver {
  public:
   // After the last key, an hour of virtual time without one ends the script.
   static constexpr double kDefaultIdleTicks = 65536;
@@ -55,23 +55,34 @@ class VirtualHost final : public Host, public SpeakerObserver {
   void PushKeyAt(double tick, std::string key);
   // The player closes the window at the next wait that waits.
   void PushClose();
+  // The next `count` read points find no key; their time passes.
+  void PushNone(long count);
+  // No key until the program waits for the player; timed waits run out.
+  void PushIdle();
+  // `mark` runs at the next read point, before it is served; false from it
+  // ends the script there.
+  void PushMark(std::function<bool()> mark);
+  // What the script still holds, in entries (a key, a close, a none, an idle, a mark).
   std::size_t keysLeft() const { return script_.size(); }
 
   void SetIdleLimit(double ticks, std::size_t polls);
 
   // From now on every read point (a poll, a pause, a wait for a key, a sound)
-  // offers the next untimed key, but only while `waiting` says the keyboard
-  // buffer is empty: the keys of a script then reach the program one per
-  // read that takes a key, as for a typist who is never ahead by more than
-  // one key, and a run reads exactly one script key per step.
-  void OfferAtEveryReadPoint(std::function<std::size_t()> waiting) { waiting_ = std::move(waiting); }
+  // offers the next untimed key, but only while the keyboard buffer is empty:
+  // the keys of a script then reach the program one per read that takes a
+  // key, as for a typist who is never ahead by more than one key, and a run
+  // reads exactly one script key per step.
+  void OfferAtEveryReadPoint() { offerAtEveryReadPoint_ = true; }
+  // From now on the program ends (ScriptEnded) at the first read point after
+  // the script's last entry, whatever it waits for.
+  void EndWithTheScript() { endWithTheScript_ = true; }
 
   // Called at the start of every wait with the frame it shows and the tick
   // it waits until (none: no limit): what a player would see, and for how long.
   void WatchWaits(std::function<void(const Frame&, std::optional<double>)> watch) { watch_ = std::move(watch); }
 
   double Now() override { return now_; }
-  void Wait(const Frame& frame, std::optional<double> until, std::vector<InputEvent>& events) override;
+  void Wait(const Frame& frame, const WaitRequest& request, std::vector<InputEvent>& events) override;
   void SoundOn(int hertz) override;
   void SoundOff() override;
   void Bell() override;
@@ -88,13 +99,18 @@ class VirtualHost final : public Host, public SpeakerObserver {
 
  private:
   struct Entry {
+    enum class Kind { Key, Close, None, Idle, Mark };
+    Kind kind = Kind::Key;
     std::string key;
-    std::optional<double> at;
-    bool close = false;
+    std::optional<double> at;  // a timed key
+    long count = 0;            // None: read points left
+    std::function<bool()> mark;
   };
 
   void Deliver(std::vector<InputEvent>& events);
   void CheckIdle(bool clockStands);
+  // The wait's time passes at once.
+  void Pass(const WaitRequest& request);
 
   double now_ = 0;
   std::deque<Entry> script_;
@@ -105,7 +121,8 @@ class VirtualHost final : public Host, public SpeakerObserver {
   std::size_t idlePollLimit_ = kDefaultIdlePolls;
   std::vector<SoundEvent> sounds_;
   int sounding_ = 0;
-  std::function<std::size_t()> waiting_;
+  bool offerAtEveryReadPoint_ = false;
+  bool endWithTheScript_ = false;
   std::function<void(const Frame&, std::optional<double>)> watch_;
   std::optional<std::uint64_t> lastVersion_;
   std::uint64_t framesShown_ = 0;

@@ -50,20 +50,14 @@ std::optional<RowSpan> FramePainter::Paint(const Frame& frame) {
 }
 
 std::optional<CursorPatch> FramePainter::Cursor(const Frame& frame) {
-  if (!frame.cursorVisible || frame.pixels == nullptr || frame.cellHeight <= 0) return std::nullopt;
-  const int cell = frame.cellHeight;
-  const int x0 = (frame.cursorColumn - 1) * 8;
-  const int top = (frame.cursorRow - 1) * cell;
-  if (x0 < 0 || top < 0 || x0 + 8 > frame.width || top + cell > frame.height) return std::nullopt;
-  // Scan lines as the cursor shape gives them; a first line below the last
-  // wraps round the cell, as the EGA drew it.
-  const int first = std::clamp(frame.cursorFirstLine, 0, 31);
-  const int last = std::clamp(frame.cursorLastLine, 0, 31);
-  CursorPatch patch{x0, top, 8, cell, std::vector<std::uint8_t>(static_cast<std::size_t>(8 * cell * 4), 0)};
-  for (int line = 0; line < cell; ++line) {
-    const bool on = first <= last ? line >= first && line <= last : line >= first || line <= last;
-    if (!on) continue;
-    const std::uint8_t* row = frame.pixels + static_cast<std::size_t>((top + line) * frame.width + x0);
+  if (frame.pixels == nullptr) return std::nullopt;
+  const std::optional<CursorCell> cell = CursorCellOf(frame);
+  if (!cell) return std::nullopt;
+  CursorPatch patch{cell->x, cell->y, 8, cell->height,
+                    std::vector<std::uint8_t>(static_cast<std::size_t>(8 * cell->height * 4), 0)};
+  for (int line = 0; line < cell->height; ++line) {
+    if (!cell->Covers(line)) continue;
+    const std::uint8_t* row = frame.pixels + static_cast<std::size_t>((cell->y + line) * frame.width + cell->x);
     for (int x = 0; x < 8; ++x) {
       const Rgb& c = frame.palette[(row[x] ^ 15u) & 15u];
       std::uint8_t* out = patch.rgba.data() + static_cast<std::size_t>((line * 8 + x) * 4);

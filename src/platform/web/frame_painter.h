@@ -13,13 +13,6 @@
 
 namespace tw {
 
-// Rows [first, first + count) of the picture.
-struct RowSpan {
-  int first = 0;
-  int count = 0;
-  bool operator==(const RowSpan&) const = default;
-};
-
 // The text cursor as a patch over the picture: 8 pixels across and a cell
 // high at (x, y), showing the cursor's scan lines in the colour of each
 // pixel's number with its four bits flipped (as the window draws it) and

@@ -31,12 +31,6 @@ constexpr int kWaitingForTime = 0;
 constexpr int kWaitingForKey = 1;
 constexpr int kBusy = 2;
 
-bool SameCursor(const Frame& a, const Frame& b) {
-  return a.cursorVisible == b.cursorVisible && a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
-         a.cursorFirstLine == b.cursorFirstLine && a.cursorLastLine == b.cursorLastLine &&
-         a.cellHeight == b.cellHeight;
-}
-
 }  // namespace
 
 WebHost::WebHost() {
@@ -92,8 +86,9 @@ void WebHost::Show(const Frame& frame) {
   shownCursor_.pixels = nullptr;
 }
 
-void WebHost::Wait(const Frame& frame, std::optional<double> until, std::vector<InputEvent>& events) {
+void WebHost::Wait(const Frame& frame, const WaitRequest& request, std::vector<InputEvent>& events) {
   Show(frame);
+  const std::optional<double>& until = request.until;
   // A deadline of +∞ is no limit; one that is not a number only polls.
   const bool limited = until.has_value() && !(std::isinf(*until) && *until > 0);
   const double deadline = !limited ? 0 : std::isnan(*until) ? Now() : *until;
@@ -111,8 +106,8 @@ void WebHost::Wait(const Frame& frame, std::optional<double> until, std::vector<
           if (left <= 0) break;
           ms = left / kTicksPerSecond * 1000;
         }
-        const bool forPlayer = !limited || (keyboard_ != nullptr && keyboard_->PollingIdle());
-        tw_web_sleep(ms, forPlayer ? kWaitingForKey : kWaitingForTime);
+        // The page is told whether the program waits for the player.
+        tw_web_sleep(ms, !limited || request.forPlayer ? kWaitingForKey : kWaitingForTime);
         lastTurnMs_ = Milliseconds();
       }
     }

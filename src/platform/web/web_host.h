@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/keyboard_model.h"
 #include "platform/web/frame_painter.h"
 #include "platform/web/web_keys.h"
 
@@ -36,15 +35,10 @@ class WebHost final : public Host {
   WebHost& operator=(const WebHost&) = delete;
 
   double Now() override;
-  void Wait(const Frame& frame, std::optional<double> until, std::vector<InputEvent>& events) override;
+  void Wait(const Frame& frame, const WaitRequest& request, std::vector<InputEvent>& events) override;
   void SoundOn(int hertz) override;
   void SoundOff() override;
   void Bell() override;
-
-  // The keyboard above this host, which tells when a loop that only polls
-  // waits for the player as surely as a wait for a key does; the page is
-  // told so.
-  void Attach(const KeyboardModel& keyboard) { keyboard_ = &keyboard; }
 
   // A keydown event: its key name, which the page script has written into
   // the host's buffer, and its modifiers (bits: Shift 1, Ctrl 2, Alt 4,
@@ -57,7 +51,6 @@ class WebHost final : public Host {
   void Show(const Frame& frame);
   double Milliseconds() const;
 
-  const KeyboardModel* keyboard_ = nullptr;
   FramePainter painter_;
   std::optional<std::uint64_t> shownVersion_;
   Frame shownCursor_;  // the cursor fields of the frame shown last

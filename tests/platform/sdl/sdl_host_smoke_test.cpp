@@ -64,7 +64,7 @@ class SdlHostSmoke : public ::testing::Test {
 
   std::vector<std::string> WaitForKeys() {
     std::vector<InputEvent> events;
-    host_->Wait(frame_, std::nullopt, events);
+    host_->Wait(frame_, WaitRequest{std::nullopt, true, 0}, events);
     std::vector<std::string> keys;
     for (const InputEvent& e : events) keys.push_back(e.key);
     return keys;
@@ -80,10 +80,10 @@ TEST_F(SdlHostSmoke, ShowsTheFrameScaledAndOnlyWhenItChanged) {
   EXPECT_TRUE(SDL_GetWindowFlags(host_->window()) & SDL_WINDOW_RESIZABLE);
   Write(1, 1, "\xdb TALERWERK");  // a full block in the first cell
   std::vector<InputEvent> events;
-  host_->Wait(frame_, host_->Now(), events);
+  host_->Wait(frame_, WaitRequest{host_->Now(), false, 0}, events);
   EXPECT_EQ(host_->presents(), 1u);
   // The window's own first events may ask for the picture once more.
-  host_->Wait(frame_, host_->Now(), events);
+  host_->Wait(frame_, WaitRequest{host_->Now(), false, 0}, events);
   EXPECT_TRUE(events.empty());
   const std::uint64_t shown = host_->presents();
 
@@ -101,14 +101,14 @@ TEST_F(SdlHostSmoke, ShowsTheFrameScaledAndOnlyWhenItChanged) {
   EXPECT_EQ(pixel(rect.x + rect.w * 4 / 640, rect.y + rect.h * 7 / 350), 0xFFFFFF);
   EXPECT_EQ(pixel(rect.x + rect.w / 2, rect.y + rect.h / 2), 0x0000AA);
 
-  host_->Wait(frame_, host_->Now(), events);
-  host_->Wait(frame_, host_->Now() + 0.01, events);
+  host_->Wait(frame_, WaitRequest{host_->Now(), false, 0}, events);
+  host_->Wait(frame_, WaitRequest{host_->Now() + 0.01, false, 0}, events);
   EXPECT_EQ(host_->presents(), shown) << "an unchanged frame is not shown again";
   Write(2, 1, "!");
-  host_->Wait(frame_, host_->Now() + 0.01, events);
+  host_->Wait(frame_, WaitRequest{host_->Now() + 0.01, false, 0}, events);
   EXPECT_EQ(host_->presents(), shown + 1);
   frame_.cursorVisible = true;
-  host_->Wait(frame_, host_->Now() + 0.01, events);
+  host_->Wait(frame_, WaitRequest{host_->Now() + 0.01, false, 0}, events);
   EXPECT_EQ(host_->presents(), shown + 2) << "a cursor that appears is a change";
 }
 
@@ -139,7 +139,7 @@ TEST_F(SdlHostSmoke, ATimedWaitLastsUntilItsDeadline) {
   EXPECT_TRUE(host_->audio().open());
   EXPECT_FALSE(host_->audio().silent()) << "the dummy driver was asked for, so there is no complaint";
   const double start = host_->Now();
-  host_->Wait(frame_, start + 0.5, events);  // 27 ms
+  host_->Wait(frame_, WaitRequest{start + 0.5, false, 0}, events);  // 27 ms
   EXPECT_GE(host_->Now(), start + 0.5);
   EXPECT_TRUE(events.empty());
   host_->SoundOff();
@@ -154,8 +154,8 @@ TEST_F(SdlHostSmoke, ClosingTheWindowEndsEveryWait) {
   PushText("a");
   ASSERT_EQ(SDL_PushEvent(&quit), 1);
   std::vector<InputEvent> events;
-  EXPECT_THROW(host_->Wait(frame_, std::nullopt, events), WindowClosed);
-  EXPECT_THROW(host_->Wait(frame_, host_->Now(), events), WindowClosed);
+  EXPECT_THROW(host_->Wait(frame_, WaitRequest{std::nullopt, true, 0}, events), WindowClosed);
+  EXPECT_THROW(host_->Wait(frame_, WaitRequest{host_->Now(), false, 0}, events), WindowClosed);
 }
 
 TEST(SdlAudio, ASilentDeviceClosesAndTheNextSoundOpensItAgain) {

@@ -21,19 +21,14 @@
 #include <variant>
 #include <vector>
 
-#include "core/curve_sink.h"
-#include "core/model_run.h"
+#include "model/curve_sink.h"
 #include "records/archive_file.h"
 #include "records/curve_export.h"
+#include "tests/support/recorded_run.h"
 #include "text/number_forms.h"
 #include "text/numeric_value.h"
 
 namespace {
-
-class NoChart final : public tw::CurveSink {
- public:
-  void Plot(tw::Curve, float) override {}
-};
 
 // A fixed sequence of pseudo-random numbers, the same on every build.
 struct Random {
@@ -150,11 +145,12 @@ void Curves(Output& out) {
           out << "unreadable: " + fault->message + "\n";
           continue;
         }
-        tw::GameState state;
-        tw::RunState run;
+        tw::testing::RecordedRun recorded;
+        tw::GameState& state = recorded.state;
+        tw::RunState& run = recorded.run;
         tw::ApplyArchive(std::get<tw::Archive>(read), state, run);
-        NoChart chart;
-        tw::RunRecordedKeys(state, run, chart, [&] {
+        tw::NoCurves none;
+        recorded.Run(none, [&] {
           std::string row = tw::CurveCsvRow(state, run);
           row.resize(row.size() - 2);  // the CR LF
           out << row + "," + Bits(run.Automatizability) + "," + Bits(state.Employment) + "\n";
