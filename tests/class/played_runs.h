@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/game.h"
-#include "core/level_start.h"
-#include "core/model_step.h"
-#include "core/run_loop.h"
+#include "game/game.h"
+#include "model/level_start.h"
+#include "model/model_step.h"
+#include "run/run_loop.h"
 #include "platform/pager.h"
 #include "platform/virtual/virtual_platform.h"
 #include "platform/window_closed.h"
@@ -85,7 +85,7 @@ inline PlayedRun PlayThroughRunLoop(int level, const std::vector<std::string>& b
   game.PlayerName = "TEAM";
   game.run.Level = static_cast<float>(level);
   files.files["NR"] = "0\r\n";
-  platform.host.OfferAtEveryReadPoint([&] { return platform.models.keyboard.waiting(); });
+  platform.host.OfferAtEveryReadPoint();
   platform.host.SetIdleLimit(200, 10000);
   for (const std::string& key : before) platform.host.PushKey(key);
   for (const std::string& key : keys) platform.host.PushKey(key);

@@ -1,72 +1,33 @@
 #include "app/class/run_check.h"
 
-#include <cmath>
-
-#include "core/level_start.h"
-#include "core/model_step.h"
+#include "model/judgement_rules.h"
+#include "model/level_start.h"
+#include "model/model_step.h"
 #include "platform/keyboard.h"
 #include "text/number_forms.h"
 
 namespace tw::classroom {
 namespace {
 
-using D = double;
-
-// The limits promised for the ends of the two periods of office, and the
-// average poverty above which the people riot and a usurper takes over.
-constexpr float kFirstEmployment = 70, kFirstPoverty = 17;
-constexpr float kSecondEmployment = 55, kSecondPoverty = 21;
-constexpr float kRiotLimit = 10, kUsurperLimit = 15;
-
-float Flag(bool on) { return on ? 1.0f : 0.0f; }
-
-// The game's play of the recorded keys: the model's steps, and after each
-// the period values, the judgements, the average poverty and the review,
-// in the order in which the run loop takes them.
-ReplayedRun Replay(const Archive& archive) {
+// The game's play of the recorded keys: each step's model, then what a
+// played step stores after it (the ends of the periods of office with their
+// judgements, the average poverty, the review), decided as the game decides.
+ReplayedRun Replay(const Archive& archive, ReviewEnd& end) {
   GameState state;
   RunState run;
-  float judgedAtYear4 = 0;
   ApplyArchive(archive, state, run);
   run.ScoreSum = 0;
   InitRunState(state, run);
   NoCurves none;
+  float judgedAtYear4 = 0;
   for (int x = kFirstStepX; x <= kLastStepX; ++x) {
     SetStep(run, x);
     run.StepKey = run.StepKeys[static_cast<std::size_t>(x)];
     ModelStep(state, run, none);
-    if (run.Years == 4) {
-      state.Period1Employment = state.Employment;
-      state.Period1Poverty = state.Poverty;
-      state.Period1Failed = Flag(state.Period1Employment < kFirstEmployment || state.Period1Poverty > kFirstPoverty);
-      judgedAtYear4 = state.Period1Failed;
-    }
-    if (run.Years == 8) {
-      state.Period2Employment = state.Employment;
-      state.Period2Poverty = state.Poverty;
-      state.Period2Failed = Flag(state.Period2Employment < kSecondEmployment || state.Period2Poverty > kSecondPoverty);
-    }
-    if (run.Years > 8) {
-      run.PovertySum = static_cast<float>(D{run.PovertySum} + state.Poverty);
-      state.AveragePoverty = static_cast<float>(D{run.PovertySum} / (D{run.StepX} - 488.0));
-    }
+    const StepJudgement judged = JudgeStep(state, run);
+    if (judged.periodEnded == PeriodOfOffice::First) judgedAtYear4 = judged.verdict.failed() ? 1.0f : 0.0f;
+    if (judged.review) end = judged.review->end;
   }
-  state.FinalEmployment = state.Employment;
-  state.FinalPoverty = state.Poverty;
-  state.FinalOutcome = 0;
-  if (state.AveragePoverty > kRiotLimit) {
-    if (state.Period2Failed == 0 && state.AveragePoverty > kUsurperLimit) {
-      state.FinalOutcome = 2;
-      state.Score = 0;
-    } else if (state.Period2Failed == 0) {
-      state.FinalOutcome = 1;
-      if (state.Period1Failed == 0) {
-        state.Score = static_cast<float>(std::floor(D{state.Score} / 2.0));
-        state.Period1Failed = 1;
-      }
-    }
-  }
-  if (state.Period2Failed == 1) state.FinalOutcome = 2;
 
   ReplayedRun r;
   r.archive = archive;
@@ -100,11 +61,12 @@ std::variant<ReplayedRun, RunRefusal> CheckRun(std::string_view archiveBytes) {
     }
   }
 
-  ReplayedRun run = Replay(archive);
-  if (run.Period2Failed == 1)
+  ReviewEnd end = ReviewEnd::Honour;
+  ReplayedRun run = Replay(archive, end);
+  if (end == ReviewEnd::OutOfOffice || end == ReviewEnd::RisingsOutOfOffice)
     return RunRefusal{std::string(kSecondPeriodFailed),
                       "the limits of year 8 were missed: the game records no such run"};
-  if (run.FinalOutcome == 2)
+  if (end == ReviewEnd::Usurper)
     return RunRefusal{std::string(kUsurper), "a usurper took power at the end: the game records no such run"};
   if (!(archive.Score == run.Score))
     return RunRefusal{std::string(kScoreDiffers), "the archive claims the score" + DisplayForm(archive.Score) +
