@@ -352,9 +352,24 @@ TEST_F(ClassServerTest, TheTeacherPagesOpenOnlyWithTheClassesLinkAndShowCompareA
   StartServer();
   EXPECT_EQ(Get(page, session)->status, 200);
   // A new teacher's link ends the sessions of the old one.
-  ASSERT_EQ(Cli({"class", "link", a.code()}).status, 0);
+  const ProgramResult link = Cli({"class", "link", a.code()});
+  ASSERT_EQ(link.status, 0);
   EXPECT_EQ(Get(page, session)->status, 403);
   EXPECT_EQ(Get(a.teacher)->status, 404);
+  ClassAddresses renewed = a;
+  renewed.teacher = link.out.substr(0, link.out.size() - 1);
+  const httplib::Headers fresh = TeacherCookie(renewed);
+  const auto freshPage = Get(page, fresh);
+  ASSERT_EQ(freshPage->status, 200);
+  // Leaving ends the session.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(freshPage->body, m, std::regex("name=\"csrf\" value=\"([0-9a-f]{64})\"")));
+  httplib::Headers leave = fresh;
+  leave.emplace("Origin", "http://" + Host());
+  const auto left = client_->Post((page + "leave").c_str(), leave, "csrf=" + m[1].str(), "application/x-www-form-urlencoded");
+  EXPECT_EQ(left->status, 200);
+  EXPECT_NE(left->get_header_value("Set-Cookie").find("Max-Age=0"), std::string::npos);
+  EXPECT_EQ(Get(page, fresh)->status, 403);
 }
 
 TEST_F(ClassServerTest, TheSiteIsServedUnderTheClassesAddressAndNothingOutsideIt) {

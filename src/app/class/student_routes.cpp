@@ -122,7 +122,8 @@ void Record(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
       return SendJson(res, result.status == Status::Recorded ? 201 : 200,
                       nlohmann::json{{"number", result.number},
                                      {"archive", "Plot " + std::to_string(result.number)},
-                                     {"score", run.Score},
+                                     // A whole number: the floor of the running sum.
+                                     {"score", static_cast<std::int64_t>(run.Score)},
                                      {"outcome", v.outcome},
                                      {"repeated", result.status == Status::Repeated},
                                      {"removed", result.removed}});

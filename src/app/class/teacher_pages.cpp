@@ -153,7 +153,8 @@ std::string ClassPage(const ClassRow& cls, const std::vector<RunRow>& runs, cons
                      "<button type=\"submit\">Close the class to new runs</button></p>\n"
                    : "<p>The class is <strong>closed</strong>: no new runs are recorded. "
                      "<button type=\"submit\">Open the class again</button></p>\n";
-  page += "</form>\n</header>\n<main>\n";
+  page += "</form>\n<form method=\"post\" action=\"leave\" class=\"leave\"><input type=\"hidden\" name=\"csrf\" value=\"" +
+          token + "\"><button type=\"submit\">Leave the teacher's page on this browser</button></form>\n</header>\n<main>\n";
 
   page += "<nav class=\"levels\">Level: ";
   for (int level = 0; level <= 4; ++level) {
@@ -191,8 +192,8 @@ std::string ClassPage(const ClassRow& cls, const std::vector<RunRow>& runs, cons
     const std::string who = HtmlEscape(Name(run));
     page += "<tr><td><input type=\"checkbox\" name=\"run\" value=\"" + n + "\" form=\"compare\" aria-label=\"Compare run " +
             n + "\"></td>";
-    page += "<td class=\"number\">" + n + "</td><td class=\"name\">" + who + "</td><td>" + HtmlEscape(v.date) +
-            "</td><td>" + HtmlEscape(v.time.substr(0, 5)) + "</td><td class=\"number\">" + std::to_string(v.level) +
+    page += "<td class=\"number\">" + n + "</td><td class=\"name\">" + who + "</td><td class=\"when\">" + HtmlEscape(v.date) +
+            "</td><td class=\"when\">" + HtmlEscape(v.time.substr(0, 5)) + "</td><td class=\"number\">" + std::to_string(v.level) +
             "</td><td class=\"number\">" + HtmlEscape(Whole(v.score)) + "</td><td>" + HtmlEscape(OutcomeText(v.outcome)) +
             "</td><td>" + HtmlEscape(Judgements(v)) + "</td>";
     page += "<td><a href=\"chart/" + n + ".png\">PNG</a></td><td><a href=\"curves/" + n + ".csv\" download>CSV</a></td>";
