@@ -1,8 +1,10 @@
 // Where the class server keeps its classes, their runs and the teachers'
 // sessions: one narrow interface, so that another database can keep them
-// too. Each operation is one transaction; a recording is one from the choice
-// of its number to its score line, so that no number is given twice and a
-// refused or repeated run leaves no gap.
+// too. Each operation is all or nothing. A recording is, from the choice of
+// its number to its score line and archive, inside one transaction of the
+// database (a store may write several recordings in one, each a savepoint of
+// its own): no number is given twice, a refused or repeated run leaves no
+// gap, and nothing is acknowledged before it is on disk.
 #pragma once
 
 #include <cstdint>

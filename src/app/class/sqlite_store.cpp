@@ -253,18 +253,14 @@ std::optional<ClassRow> SqliteStore::ClassByCode(std::string_view code) {
   Reader r(*this);
   static const std::string sql = std::string(kClassColumns) + "WHERE c.code = ?";
   auto s = r->Prepare(sql.c_str());
-  s.BindText(1, code);
-  if (!s.Step()) return std::nullopt;
-  return ClassOf(s);
+  return s.BindText(1, code).Step() ? std::optional(ClassOf(s)) : std::nullopt;
 }
 
 std::optional<ClassRow> SqliteStore::ClassById(std::int64_t id) {
   Reader r(*this);
   static const std::string sql = std::string(kClassColumns) + "WHERE c.id = ?";
   auto s = r->Prepare(sql.c_str());
-  s.Bind(1, id);
-  if (!s.Step()) return std::nullopt;
-  return ClassOf(s);
+  return s.Bind(1, id).Step() ? std::optional(ClassOf(s)) : std::nullopt;
 }
 
 std::optional<TeacherKey> SqliteStore::TeacherKeyBySelector(std::string_view selector) {
