@@ -404,6 +404,8 @@ TEST_F(ClassServerTest, TheSiteIsServedUnderTheClassesAddressAndNothingOutsideIt
   EXPECT_EQ(Get("/")->status, 200);
   EXPECT_EQ(Get("/nothing")->status, 404);
   EXPECT_NE(client_->Delete((a.student + "/").c_str())->status, 200);
+  // SIGTERM ends the server in good order.
+  EXPECT_EQ(server_->Stop(), 0) << server_->errors();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -236,16 +238,9 @@ std::string SiteDirectory(const Options& o, const SiteDefaults& sites) {
 }
 
 int Serve(const Options& o, const SiteDefaults& sites, std::ostream& out) {
-  // Hundreds of connection threads would each get a heap of their own from
-  // the C library, which keeps what they once held; a few shared heaps hold
-  // the server's memory to what its requests need at once.
-  mallopt(M_ARENA_MAX, 4);
-  const SiteFiles site(SiteDirectory(o, sites));
-  const auto store = OpenStore(o.db, 4);
-  ClassServer server(*store, site, o.server);
-
   // SIGINT and SIGTERM are taken by one thread of their own, which stops the
-  // server; every other thread (the server's too) is born with them blocked.
+  // server; every other thread (the store's and the server's) is born with
+  // them blocked, so none of them is ended in the middle of a recording.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
@@ -253,19 +248,33 @@ int Serve(const Options& o, const SiteDefaults& sites, std::ostream& out) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   // A browser that goes away in the middle of an answer must not end the server.
   ::signal(SIGPIPE, SIG_IGN);
+  // Hundreds of connection threads would each get a heap of their own from
+  // the C library, which keeps what they once held; a few shared heaps hold
+  // the server's memory to what its requests need at once.
+  mallopt(M_ARENA_MAX, 4);
 
+  const SiteFiles site(SiteDirectory(o, sites));
+  const auto store = OpenStore(o.db, 4);
+  ClassServer server(*store, site, o.server);
   const int port = server.Bind();
   const std::string host = o.server.host.find(':') != std::string::npos ? "[" + o.server.host + "]" : o.server.host;
   out << "talerwerk-class: serving http://" << host << ":" << port << "/ (site " << site.root() << ", database "
       << o.db << ")" << std::endl;
-  std::thread stopper([&server, stopSignals] {
+  std::atomic<bool> signalled = false, ended = false;
+  std::thread stopper([&] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
-    server.Stop();
+    signalled = true;
+    // A signal that comes before the server listens is held to until it does.
+    while (!ended) {
+      server.Stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   });
   server.Run();
+  ended = true;
   // Ended otherwise than by a signal: the stopper is woken with one.
-  ::kill(::getpid(), SIGTERM);
+  if (!signalled) pthread_kill(stopper.native_handle(), SIGTERM);
   stopper.join();
   return 0;
 }
