@@ -385,6 +385,11 @@ TEST_F(ClassServerTest, TheSiteIsServedUnderTheClassesAddressAndNothingOutsideIt
   EXPECT_EQ(Get(a.student)->status, 301);
   EXPECT_EQ(Get(a.student)->get_header_value("Location"), a.student + "/");
   EXPECT_EQ(Get(a.student + "/talerwerk.js")->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
+  // A page is compressed as fast as gzip does it, not as slowly as brotli's best.
+  Write(site_ / "large.js", std::string(200000, 'x'));
+  const auto compressed = Get(a.student + "/large.js", {{"Accept-Encoding", "gzip, deflate, br"}});
+  EXPECT_EQ(compressed->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_EQ(compressed->body, std::string(200000, 'x'));
   EXPECT_EQ(Get(a.student + "/in.js")->status, 200) << "a link that stays inside";
   EXPECT_EQ(Get(a.student + "/sub/page.css")->status, 200);
   for (const std::string path : {"/out.txt", "/sub/", "/sub", "/.hidden", "/../secret.txt", "/%2e%2e/secret.txt",

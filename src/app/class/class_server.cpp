@@ -53,7 +53,20 @@ std::string JoinPage() {
          "<button type=\"submit\">Play</button></p>\n</form>\n</main>\n</body>\n</html>\n";
 }
 
+// httplib compresses with brotli at its slowest setting whenever a browser
+// accepts it: over a second of a core for a megabyte of page, and a client
+// could ask for that at will. Answers go out with gzip at most. The request
+// is httplib's own object, not a constant one, and the encoding is chosen
+// from it after the handler.
+void GzipAtMost(const httplib::Request& req) {
+  const std::string accepted = req.get_header_value("Accept-Encoding");
+  auto& headers = const_cast<httplib::Request&>(req).headers;
+  headers.erase("Accept-Encoding");
+  if (accepted.find("gzip") != std::string::npos) headers.emplace("Accept-Encoding", "gzip");
+}
+
 void Dispatch(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
+  GzipAtMost(req);
   const std::string_view path = req.path;
   if (StartsWith(path, "/c/")) {
     const std::string_view rest = path.substr(3);
