@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 #include "platform/virtual/picture.h"
 #include "records/score_list.h"
@@ -207,6 +208,26 @@ TEST_F(ClassServerTest, WhatTheGameWouldNotRecordIsRefusedWithAReasonAndLeavesNo
   EXPECT_EQ(closed->status, 403);
   EXPECT_EQ(Json(closed)["error"], "closed");
   EXPECT_EQ(Json(Record(a, "Bob", "k10", played.honour))["number"], 2);
+}
+
+TEST_F(ClassServerTest, AClassOfThirtyRecordsAtOnceFromOneAddress) {
+  const PlayedArchives& played = PlayedArchives::Get();
+  const ClassAddresses a = AddClass("A");
+  StartServer();  // the limits as they are by default
+  std::vector<std::thread> students;
+  std::vector<int> statuses(30);
+  for (int i = 0; i < 30; ++i) {
+    students.emplace_back([&, i] {
+      httplib::Client client("127.0.0.1", server_->port());
+      const auto r = client.Post((a.student + "/api/runs").c_str(),
+                                 RunBody("S" + std::to_string(i), "k" + std::to_string(i), played.honour),
+                                 "application/json");
+      statuses[static_cast<std::size_t>(i)] = r ? r->status : 0;
+    });
+  }
+  for (auto& s : students) s.join();
+  for (const int status : statuses) EXPECT_EQ(status, 201);
+  EXPECT_EQ(Json(Get(a.student + "/api/class"))["lastNumber"], 30);
 }
 
 TEST_F(ClassServerTest, RecordingsFromOneAddressAreLimited) {
