@@ -3,6 +3,7 @@
 // listed, redrawn and refused, the teacher's pages behind their link, and
 // the site's files and nothing beside them.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <regex>
 #include <thread>
@@ -87,6 +88,20 @@ TEST_F(ClassServerTest, ClassesAreMadeListedClosedAndRemovedFromTheCommandLine) 
   const ProgramResult migrate = Cli({"db", "migrate"});
   EXPECT_EQ(migrate.status, 0);
   EXPECT_NE(migrate.out.find("schema 1 (already)"), std::string::npos) << migrate.out;
+
+  // A database that a newer program made is left alone.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(db_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO schema_migrations VALUES (99, 0)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"class", "list"}, {"db", "migrate"}}) {
+    const ProgramResult newer = Cli(args);
+    EXPECT_EQ(newer.status, 1);
+    EXPECT_NE(newer.err.find("newer"), std::string::npos) << newer.err;
+  }
+  // Nor is a file that is no database.
+  Write(db_, std::string(4096, 'x'));
+  EXPECT_EQ(Cli({"class", "list"}).status, 1);
 }
 
 TEST_F(ClassServerTest, AsRootTheProgramRefusesToStartUnlessTold) {
