@@ -4,8 +4,11 @@
 # played there (Score, NR and the archives "Plot N"; never overwritten here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build -DTALERWERK_BENCH=OFF
+bash scripts/setup.sh --player
+# A player's build needs no tests; a build that scripts/test.sh made keeps them.
+testing=()
+[ -e build/CMakeCache.txt ] || testing=(-DBUILD_TESTING=OFF)
+cmake -S . -B build "${testing[@]}"
 cmake --build build -j "$(nproc)" --target talerwerk
 mkdir -p play
 # A text is copied when it is missing or older than the one in data/.

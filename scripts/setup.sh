@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game builds with, skipping those already
-# there; with package names, those packages instead (the web scripts' own).
-#   bash scripts/setup.sh [PACKAGE...]
+# Installs the Debian packages the game and its tests build with, skipping
+# those already there; with --player, only those that the programs need;
+# with package names, those packages instead (the web scripts' own).
+#   bash scripts/setup.sh [--player | PACKAGE...]
 set -euo pipefail
 
-packages=(
+player=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev zlib1g-dev
   console-data
+)
+packages=(
+  "${player[@]}"
+  libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream
   # The float conversions of a web build, tested here against the library's;
   # the sources of the German locale that the number tests compile.
@@ -17,7 +21,11 @@ packages=(
   # system's random bytes and hashes. A build without them leaves it out.
   libcpp-httplib-dev libsqlite3-dev nlohmann-json3-dev libssl-dev
 )
-[ $# -gt 0 ] && packages=("$@")
+if [ "${1:-}" = --player ]; then
+  packages=("${player[@]}")
+elif [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

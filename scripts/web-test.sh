@@ -14,19 +14,20 @@ browser=(chromium)
 # Node.js from elsewhere may bring its own npm, which Debian's would clash with.
 command -v npm >/dev/null || browser+=(npm)
 bash scripts/setup.sh "${browser[@]}"
-
-bash scripts/web.sh --build-only --werror
-# The model's sweep, run by Node.js (Emscripten's own, as web.sh builds).
-NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} cmake --build build-web -j "$(nproc)" --target talerwerk-sweep
-cmake -S . -B build-web-native -DTALERWERK_WERROR=ON -DTALERWERK_BENCH=OFF
-cmake --build build-web-native -j "$(nproc)" --target talerwerk-session talerwerk-replay fault_shim talerwerk-sweep
-
-# playwright-core needs Node.js 20 or later (Debian 12's own is 18).
+# Node.js comes with Emscripten. playwright-core needs Node.js 20 or later
+# (Debian 12's own is 18): checked before anything is built.
+command -v node >/dev/null || bash scripts/setup.sh emscripten
 node_major=$(node -p 'process.versions.node.split(".")[0]')
 if [ "$node_major" -lt 20 ]; then
   echo "The browser tests need Node.js 20 or later; this is $(node --version)." >&2
   exit 1
 fi
+
+bash scripts/web.sh --build-only --werror
+# The model's sweep, run by Node.js (Emscripten's own, as web.sh builds).
+NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} cmake --build build-web -j "$(nproc)" --target talerwerk-sweep
+cmake -S . -B build-web-native -DTALERWERK_WERROR=ON -DBUILD_TESTING=ON -DTALERWERK_BENCH=OFF
+cmake --build build-web-native -j "$(nproc)" --target talerwerk-session talerwerk-replay fault_shim talerwerk-sweep
 
 cd tests/web
 npm ci --no-audit --no-fund

@@ -23,6 +23,18 @@ done
 # conversions that Emscripten's library lacks; Node.js comes with Emscripten.
 bash scripts/setup.sh emscripten build-essential cmake console-data zlib1g-dev libfast-float-dev libfmt-dev
 
+# The port is checked before the build, not after it.
+if [ "$serve" = 1 ]; then
+  if [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+    echo "web.sh: $port is no port (1 to 65535)" >&2
+    exit 2
+  fi
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    echo "web.sh: something already listens on 127.0.0.1:$port; name another port: bash scripts/web.sh PORT" >&2
+    exit 1
+  fi
+fi
+
 # Debian's Emscripten finds its JavaScript parser among Debian's Node.js modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B build-web "${flags[@]}"

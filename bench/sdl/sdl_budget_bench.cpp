@@ -35,7 +35,7 @@ double MsSince(Clock::time_point t) {
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -65,7 +65,7 @@ double MsSinceExec() {
   const double startTicks = std::stod(field);
   timespec now{};
   clock_gettime(CLOCK_BOOTTIME, &now);
-  const double nowMs = static_cast<double>(now.tv_sec) * 1000 + now.tv_nsec / 1e6;
+  const double nowMs = static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
   return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 

@@ -24,6 +24,26 @@ bool HoldsTheTexts(const std::filesystem::path& directory) {
   return true;
 }
 
+std::filesystem::path InstalledTexts(const std::filesystem::path& program, const std::filesystem::path& fromPrograms,
+                                     const std::filesystem::path& configured) {
+  if (!program.empty()) {
+    const std::filesystem::path beside = (program.parent_path() / fromPrograms).lexically_normal();
+    if (HoldsTheTexts(beside)) return beside;
+  }
+  return configured;
+}
+
+std::filesystem::path RunningProgram(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && program.is_absolute()) return program;
+  const std::string_view given = argv0 != nullptr ? argv0 : "";
+  // A bare name was found on the PATH, which is not searched again here.
+  if (given.find('/') == std::string_view::npos) return {};
+  program = std::filesystem::absolute(given, ec);
+  return ec ? std::filesystem::path() : program;
+}
+
 std::optional<std::filesystem::path> ChooseRecordsDirectory(
     const std::filesystem::path& workingDirectory, const std::function<const char*(const char*)>& environment,
     std::string* error) {

@@ -23,6 +23,18 @@ std::optional<std::filesystem::path> ChooseRecordsDirectory(
 // Whether the directory holds all fourteen help and background texts.
 bool HoldsTheTexts(const std::filesystem::path& directory);
 
+// Where the installed texts are: `fromPrograms` (the way from the installed
+// programs' directory to the data directory) beside the running `program`,
+// so that an install that was moved, or made under DESTDIR, reads its own
+// texts; where no texts are there, the data directory the build was
+// configured for.
+std::filesystem::path InstalledTexts(const std::filesystem::path& program, const std::filesystem::path& fromPrograms,
+                                     const std::filesystem::path& configured);
+
+// The running program's file (what /proc/self/exe names, else `argv0`
+// where it names a path); empty when it cannot be told.
+std::filesystem::path RunningProgram(const char* argv0);
+
 // The records directory, whose texts, when it has none, are read from the
 // installed data directory. Everything written goes to the records.
 class GameFiles final : public Files {

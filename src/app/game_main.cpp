@@ -18,31 +18,40 @@
 #ifndef TALERWERK_DATA_DIR
 #define TALERWERK_DATA_DIR "/usr/local/share/talerwerk"
 #endif
+// The way from the installed programs to the data directory.
+#ifndef TALERWERK_DATA_FROM_PROGRAMS
+#define TALERWERK_DATA_FROM_PROGRAMS "../share/talerwerk"
+#endif
 #ifndef TALERWERK_VERSION
 #define TALERWERK_VERSION "0"
 #endif
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: talerwerk [--help | --version]\n"
-    "\n"
-    "A game about economic policy: govern a national economy for ten years with\n"
-    "two levers, subsidies and benefits. The game takes no arguments.\n"
-    "\n"
-    "Records (the score list Score, the archive counter NR and the archives\n"
-    "\"Plot N\") are kept in the working directory when it holds the game's\n"
-    "fourteen help and background texts, and otherwise in\n"
-    "$XDG_DATA_HOME/talerwerk (by default ~/.local/share/talerwerk). The texts\n"
-    "are read from there or, when they are not there, from " TALERWERK_DATA_DIR ".\n"
-    "\n"
-    "In the window: F11 or Alt+Enter switches between window and full screen.\n";
+std::string Usage(const std::filesystem::path& texts) {
+  return "usage: talerwerk [--help | --version]\n"
+         "\n"
+         "A game about economic policy: govern a national economy for ten years with\n"
+         "two levers, subsidies and benefits. The game takes no arguments.\n"
+         "\n"
+         "Records (the score list Score, the archive counter NR and the archives\n"
+         "\"Plot N\") are kept in the working directory when it holds the game's\n"
+         "fourteen help and background texts, and otherwise in\n"
+         "$XDG_DATA_HOME/talerwerk (by default ~/.local/share/talerwerk). The texts\n"
+         "are read from there or, when they are not there, from " +
+         texts.string() +
+         ".\n"
+         "\n"
+         "In the window: F11 or Alt+Enter switches between window and full screen.\n";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::filesystem::path texts = tw::InstalledTexts(tw::RunningProgram(argc > 0 ? argv[0] : nullptr),
+                                                         TALERWERK_DATA_FROM_PROGRAMS, TALERWERK_DATA_DIR);
   if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-    std::cout << kUsage;
+    std::cout << Usage(texts);
     return 0;
   }
   if (argc == 2 && std::string(argv[1]) == "--version") {
@@ -62,7 +71,7 @@ int main(int argc, char** argv) {
     std::cerr << "talerwerk: " << error << "\n";
     return 1;
   }
-  tw::GameFiles files(*records, std::filesystem::path(TALERWERK_DATA_DIR));
+  tw::GameFiles files(*records, texts);
 
   try {
     tw::SdlHost host;

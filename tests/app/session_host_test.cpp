@@ -79,6 +79,20 @@ TEST(SessionHostTest, CountsTheScriptLinesNotReached) {
   EXPECT_EQ(s.host.linesLeft(), 2u);
 }
 
+TEST(SessionHostTest, ADumpThatCannotBeWrittenEndsTheScriptThere) {
+  std::vector<std::string> tried;
+  SessionHost host(Script("type a\ndump first\ntype b\n"), [&](const std::string& name) {
+    tried.push_back(name);
+    return false;
+  });
+  PlatformModels models{host, &host};
+  EXPECT_EQ(models.keyboard.WaitKey(), "a");
+  EXPECT_THROW(models.keyboard.WaitKey(), WindowClosed);  // b is never typed
+  EXPECT_EQ(tried, std::vector<std::string>{"first"});
+  EXPECT_TRUE(host.dumpFailed());
+  EXPECT_EQ(host.linesLeft(), 0u);
+}
+
 TEST(SessionClockTest, StartsWhereItIsToldAndRunsWithTheTicks) {
   double ticks = 0;
   const auto start = SessionClock::Parse("12-31-1999", "23:59:59");

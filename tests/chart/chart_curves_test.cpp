@@ -20,7 +20,7 @@ class ChartCurvesTest : public ChartTest {
  protected:
   // A blank chart page, so that every pixel and letter seen is the curves' own.
   void BlankPage(float level, bool labels) {
-    Setup(level, "E", labels);
+    SetUpChart(level, "E", labels);
     OpenChartPage();
   }
 

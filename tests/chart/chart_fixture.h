@@ -73,7 +73,7 @@ class ChartTest : public GameTest {
     screen.SetChartViewport();
   }
 
-  void Setup(float level, std::string_view language, bool labels = false) {
+  void SetUpChart(float level, std::string_view language, bool labels = false) {
     game.run.Level = level;
     game.state.Language = std::string(language);
     game.state.LabelCurves = labels ? 1.0f : 0.0f;

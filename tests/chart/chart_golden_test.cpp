@@ -31,7 +31,7 @@ struct Golden {
 class ChartGoldenTest : public ChartTest {
  protected:
   void Check(const Golden& g) {
-    Setup(g.level, g.language, g.labels);
+    SetUpChart(g.level, g.language, g.labels);
     if (g.agreement) Agreement(g.minBenefits, g.maxSubsidies);
     if (g.redraw) Redraw("Plot 31", 164);
     for (const auto& [steps, key] : g.keys)
@@ -51,7 +51,7 @@ class ChartGoldenTest : public ChartTest {
   }
 };
 
-const char* const kLevel1Text = R"chart(
+const char* const kLevel1Text = &R"chart(
        productivity     automatizability      employment [%]     production
                         subventions ↑S↓D      benefits ↑B↓N      poverty [%]
   100
@@ -77,14 +77,14 @@ const char* const kLevel1Text = R"chart(
     0
      0      1      2      3      4      5      6      7      8      9      10
  Q = quit   F = fast      OP      Y  E  A  R  S       R = restart  L = Scorelist
-)chart" + 1;
+)chart"[1];  // without the first line end
 
 TEST_F(ChartGoldenTest, LevelOne) {
   Check({"level-1", 1, "E", true, false, false, 0, 0, {},
          kLevel1Text, 0x5f361999893877cdull});
 }
 
-const char* const kLevel2Text = R"chart(
+const char* const kLevel2Text = &R"chart(
      Produktivität    Automatisierbarkeit    Beschäftigung[%] c= Produktion
                       s=Subventionen↑S↓D  b= Unterstützung↑B↓N v= Armut [%]
   100
@@ -110,7 +110,7 @@ const char* const kLevel2Text = R"chart(
     0
      0      1      2      3      4      5      6      7      8      9      10
  Q = halt                         J  A  H  R  E                        L = Liste
-)chart" + 1;
+)chart"[1];  // without the first line end
 
 TEST_F(ChartGoldenTest, LevelTwo) {
   Check({"level-2", 2, "D", true, true, false, 0, 0,
@@ -118,7 +118,7 @@ TEST_F(ChartGoldenTest, LevelTwo) {
          kLevel2Text, 0xf641b4a11ecd3785ull});
 }
 
-const char* const kLevel3Text = R"chart(
+const char* const kLevel3Text = &R"chart(
     Produktiviteit    Automatiseerbaarheid    Werkgelegenheid c= Produktie
  m= Invoer x= Uitvoer     Subsidies↑S↓D    b= Uitkeringen↑B↓N v= Armoede [%]
   100
@@ -144,7 +144,7 @@ const char* const kLevel3Text = R"chart(
     0          m              x    x    x         m
      0      1      2      3      4      5      6      7      8      9      10
  Q = stop    F = snel     OP      J  A  R  E  N         R = opnieuw    L = lijst
-)chart" + 1;
+)chart"[1];  // without the first line end
 
 TEST_F(ChartGoldenTest, LevelThree) {
   Check({"level-3", 3, "N", true, false, true, 12, 20,
@@ -152,7 +152,7 @@ TEST_F(ChartGoldenTest, LevelThree) {
          kLevel3Text, 0xb662cb329eee9b86ull});
 }
 
-const char* const kLevel4Text = R"chart(
+const char* const kLevel4Text = &R"chart(
        productivité     automatisabilité      emploi [%]         production
     importn.  exportn.  subventions ↑S↓D      prestation↑B↓N     pauvreté [%]
   100
@@ -178,7 +178,7 @@ const char* const kLevel4Text = R"chart(
     0
      0      1      2      3      4      5      6      7      8      9      10
  Q = quitter                         A  N  S                            L = rôle
-)chart" + 1;
+)chart"[1];  // without the first line end
 
 TEST_F(ChartGoldenTest, LevelFour) {
   Check({"level-4", 4, "F", false, true, true, 30, 60,

@@ -43,7 +43,7 @@ constexpr Sample kEnglishSamples[] = {{31, 7, 14},  {167, 7, 10},  {341, 7, 12},
 class DrawChartTest : public ChartTest {};
 
 TEST_F(DrawChartTest, LevelOneInEnglishWithoutLetters) {
-  Setup(1, "E");
+  SetUpChart(1, "E");
   game.run.ChartPage = 0;
   Chart();
   EXPECT_EQ(game.run.ChartPage, 1);
@@ -129,7 +129,7 @@ TEST_F(DrawChartTest, AxisWordRowsByLanguage) {
       {"S", ".......G.R.Ö.Ö.T.E......"},
   };
   for (const Case& c : kCases) {
-    Setup(1, c.language);
+    SetUpChart(1, c.language);
     Chart();
     std::string column;
     for (int row = 1; row <= 24; ++row) {
@@ -173,14 +173,14 @@ TEST_F(DrawChartTest, LegendByLanguage) {
        "14@6+21 10@150+21 12@341+21 13@494+21 | 11@167+21 9@319+21 15@494+21"},
   };
   for (const Case& c : kCases) {
-    Setup(3, c.language, true);
+    SetUpChart(3, c.language, true);
     Chart();
     const std::string text = Text();
     const std::size_t end1 = text.find('\n');
     EXPECT_EQ(text.substr(0, end1), c.row1) << c.language;
     EXPECT_EQ(text.substr(end1 + 1, text.find('\n', end1 + 1) - end1 - 1), c.row2) << c.language;
 
-    Setup(1, c.language);
+    SetUpChart(1, c.language);
     Chart();
     std::string samples;
     for (const int y : {7, 20}) {
@@ -204,7 +204,7 @@ TEST_F(DrawChartTest, LegendByLanguage) {
 // German has no c, s, b or v in those names: the marks stand in front and
 // replace the colour samples under their cells.
 TEST_F(DrawChartTest, GermanMarksReplaceTheSamplesUnderThem) {
-  Setup(1, "D", true);
+  SetUpChart(1, "D", true);
   Chart();
   EXPECT_EQ(Cells(1, 63, 2), "c=");
   EXPECT_EQ(Cells(2, 23, 2), "s=");
@@ -234,7 +234,7 @@ TEST_F(DrawChartTest, GermanMarksReplaceTheSamplesUnderThem) {
 }
 
 TEST_F(DrawChartTest, EnglishMarksWhitenLettersOfTheNames) {
-  Setup(1, "E", true);
+  SetUpChart(1, "E", true);
   Chart();
   EXPECT_EQ(Row(1), kEnglishRow1);
   EXPECT_EQ(Row(2), kEnglishRow2);
@@ -266,7 +266,7 @@ void ExpectTradeSample(const ScreenModel& screen, int startX, int first, int sec
 
 TEST_F(DrawChartTest, ImportAndExportInLevelsThreeAndFour) {
   for (const float level : {3.0f, 4.0f}) {
-    Setup(level, "E");
+    SetUpChart(level, "E");
     Chart();
     EXPECT_EQ(Row(2).substr(0, 20), Placed({{5, "import"}, {15, "export"}})) << level;
     ExpectTradeSample(screen, 6, 9, 7, "import");
@@ -279,7 +279,7 @@ TEST_F(DrawChartTest, ImportAndExportInLevelsThreeAndFour) {
 TEST_F(DrawChartTest, ImportSampleCrossesItsMark) {
   for (const char* language : {"A", "Y", "N", "S"}) {
     for (const float level : {3.0f, 4.0f}) {
-      Setup(level, language, true);
+      SetUpChart(level, language, true);
       Chart();
       const std::string what = std::string(language) + " level " + std::to_string(static_cast<int>(level));
       EXPECT_EQ(Cells(2, 2, 2), "m=") << what;
@@ -294,7 +294,7 @@ TEST_F(DrawChartTest, ImportSampleCrossesItsMark) {
 }
 
 TEST_F(DrawChartTest, NoAgreementLinesBelowLevelThree) {
-  Setup(2, "E");
+  SetUpChart(2, "E");
   Agreement(30, 60);
   Chart();
   EXPECT_EQ(Row(4), "");
@@ -316,7 +316,7 @@ TEST_F(DrawChartTest, AgreementTitleByLanguage) {
       {"S", " M\x84" "d Honnelsferdraage "},
   };
   for (const Case& c : kCases) {
-    Setup(3, c.language);
+    SetUpChart(3, c.language);
     Agreement(30, 60);
     Chart();
     std::string row = screen.TextRow(4);
@@ -350,7 +350,7 @@ TEST_F(DrawChartTest, AgreedLimitLinesAndLabels) {
       {1e30f, -1e30f, 1, 25},
   };
   for (const Case& c : kCases) {
-    Setup(3, "E");
+    SetUpChart(3, "E");
     Agreement(c.minBenefits, c.maxSubsidies);
     Chart();
     const std::string what = std::to_string(c.minBenefits) + " / " + std::to_string(c.maxSubsidies);
@@ -381,7 +381,7 @@ TEST_F(DrawChartTest, AgreedLimitLinesAndLabels) {
 }
 
 TEST_F(DrawChartTest, LimitLinesFallOnTheScale) {
-  Setup(4, "E");
+  SetUpChart(4, "E");
   Agreement(50, 50);
   Chart();
   EXPECT_EQ(At(300, 177), 11);
@@ -407,7 +407,7 @@ TEST_F(DrawChartTest, RedrawTitleScoreAndKeyLine) {
       {"Y", Placed({{36, " ARGYF  5"}}), Placed({{2, "Q = stop"}, {32, "J  I  E  R  R  E  N"}, {73, "L = list"}})},
   };
   for (const Case& c : kCases) {
-    Setup(1, c.language);
+    SetUpChart(1, c.language);
     Redraw("Plot 5", 127);
     game.state.ChartBg = 3;
     Chart();
@@ -430,7 +430,7 @@ TEST_F(DrawChartTest, RedrawTitleScoreAndKeyLine) {
 }
 
 TEST_F(DrawChartTest, RedrawTitleOfOddArchiveNames) {
-  Setup(1, "E");
+  SetUpChart(1, "E");
   Redraw("Plot", 0);
   Chart();
   EXPECT_EQ(Row(4), Placed({{34, "REDRAW Plot"}}));
@@ -443,7 +443,7 @@ TEST_F(DrawChartTest, RedrawTitleOfOddArchiveNames) {
 
 // P in a run: the fixed part again in the new colour, over the curves.
 TEST_F(DrawChartTest, RepaintOverTheCurves) {
-  Setup(1, "E", true);
+  SetUpChart(1, "E", true);
   Chart();
   Curves(300);
   // A letter of a curve over the first letter of the title, and a point

@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix as a player or packager would,
 # and checks what lands there: the three programs, the texts, the desktop
 # entry, its icon and metainfo, the manual pages; then starts the installed
-# programs.
+# programs, and the game again from the install moved elsewhere and from one
+# made under DESTDIR.
 #   install_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -u
 build=$1
@@ -118,6 +119,28 @@ if [ -x "$build/src/app/talerwerk-class" ]; then
   (cd "$work" && "$prefix/bin/talerwerk-class" --help | grep -q 'class add NAME') || fail "talerwerk-class --help"
   [ -e "$work/talerwerk-class.sqlite" ] && fail "talerwerk-class --help makes no database"
 fi
+
+# The installed game reads the texts beside it: moved elsewhere, and made
+# under DESTDIR, the install still finds its own (the help names them).
+moved=$work/moved
+mv "$prefix" "$moved"
+help=$("$moved/bin/talerwerk" --help 2>&1) || fail "the moved talerwerk --help exits with 0"
+case "$help" in
+  *"from $moved/share/talerwerk."*) ;;
+  *) fail "the moved install reads its texts from $moved/share/talerwerk, not: $(echo "$help" | grep -A1 'read from')" ;;
+esac
+staged=$work/staged
+if ! DESTDIR=$staged cmake --install "$build" --prefix /opt/talerwerk >"$work/destdir.log" 2>&1; then
+  cat "$work/destdir.log"
+  fail "cmake --install with DESTDIR"
+fi
+[ -x "$staged/opt/talerwerk/bin/talerwerk" ] || fail "DESTDIR holds the installed game"
+[ -s "$staged/opt/talerwerk/share/talerwerk/talhelpe.dos" ] || fail "DESTDIR holds the texts"
+help=$("$staged/opt/talerwerk/bin/talerwerk" --help 2>&1) || fail "the staged talerwerk --help exits with 0"
+case "$help" in
+  *"from $staged/opt/talerwerk/share/talerwerk."*) ;;
+  *) fail "the staged install reads its texts from $staged/opt/talerwerk/share/talerwerk" ;;
+esac
 
 if [ "$failures" != 0 ]; then
   echo "$failures failures"

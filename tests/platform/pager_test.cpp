@@ -199,7 +199,7 @@ TEST_F(PagerTest, TheFileIsReadAsItIsShown) {
 TEST(PagerRowsTest, TextFedAByteAtATimeGivesTheSameRows) {
   std::string text;
   for (int i = 0; i < 300; ++i)
-    text += "\tx" + std::to_string(i) + (i % 3 ? "\r\n" : i % 2 ? "\r" : "\n") + std::string(i % 97, 'y') + "\t";
+    text += "\tx" + std::to_string(i) + (i % 3 ? "\r\n" : i % 2 ? "\r" : "\n") + std::string(static_cast<std::size_t>(i % 97), 'y') + "\t";
   text += "last\x1a after the end";
   for (const int columns : {80, 40}) {
     std::vector<std::string> rows;

@@ -47,7 +47,7 @@ std::vector<std::string> OfficeKeys() {
   return keys;
 }
 
-std::vector<std::string> Repeat(const std::string& key, int count) { return std::vector<std::string>(count, key); }
+std::vector<std::string> Repeat(const std::string& key, int count) { return std::vector<std::string>(static_cast<std::size_t>(count), key); }
 
 class RunLoopTest : public GameTest {
  protected:

@@ -141,7 +141,7 @@ TEST(FloatCharsFallback, ReadsTheTextsOfEveryKindOfFloatAsTheLibrary) {
   for (int i = 0; i < 100000; ++i) {
     std::string text = random.Next() % 4 == 0 ? "-" : "";
     const int digits = 1 + static_cast<int>(random.Next() % 30);
-    const int point = static_cast<int>(random.Next() % (digits + 2));
+    const int point = static_cast<int>(random.Next() % static_cast<unsigned>(digits + 2));
     for (int d = 0; d < digits; ++d) {
       if (d == point) text += '.';
       text += static_cast<char>('0' + random.Next() % 10);
