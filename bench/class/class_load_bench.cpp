@@ -21,27 +21,13 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/class/played_runs.h"
+#include "tests/class/run_body.h"
 #include "tests/class/server_process.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using tw::testing::KeyPlan;
-
-std::string Base64(std::string_view bytes) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
-    out += kDigits[n >> 18];
-    out += kDigits[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
-  }
-  return out;
-}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -88,10 +74,9 @@ Load Record(int port, const std::string& classPath, const std::vector<std::strin
       int errors = 0;
       for (int i = 0;; ++i) {
         if (total > 0 ? sent.fetch_add(1) >= total : Clock::now() >= until) break;
-        const std::string body = nlohmann::json{{"name", "Student " + std::to_string(c)},
-                                                {"key", keyPrefix + std::to_string(c) + "-" + std::to_string(i)},
-                                                {"archive", archives[static_cast<std::size_t>(c + i) % archives.size()]}}
-                                     .dump();
+        const std::string body = tw::testing::RunBody("Student " + std::to_string(c),
+                                                      keyPrefix + std::to_string(c) + "-" + std::to_string(i),
+                                                      archives[static_cast<std::size_t>(c + i) % archives.size()]);
         const auto t0 = Clock::now();
         const auto r = client.Post((classPath + "/api/runs").c_str(), body, "application/json");
         const auto t1 = Clock::now();
@@ -161,7 +146,7 @@ int main(int argc, char** argv) {
   for (const auto& [level, plan] : plans) {
     const auto played = tw::testing::PlayThroughRunLoop(
         level, level > 2 ? tw::testing::NoAgreement() : std::vector<std::string>{}, tw::testing::PlanKeys(level, plan));
-    if (played.archive) archives.push_back(Base64(*played.archive));
+    if (played.archive) archives.push_back(*played.archive);
   }
 
   const auto [loadClass, loadTeacher] = addClass("Load");

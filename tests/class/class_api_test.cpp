@@ -80,9 +80,9 @@ TEST_F(ClassServerTest, ClassesAreMadeListedClosedAndRemovedFromTheCommandLine) 
       {{"--threads", "0"}, 2},
       {{"--no-such-option"}, 2},
   };
-  for (const Bad& b : bad) {
-    const ProgramResult r = Cli(b.args);
-    EXPECT_EQ(r.status, b.status) << b.args.back();
+  for (const Bad& wrong : bad) {
+    const ProgramResult r = Cli(wrong.args);
+    EXPECT_EQ(r.status, wrong.status) << wrong.args.back();
     EXPECT_FALSE(r.err.empty());
   }
   const ProgramResult migrate = Cli({"db", "migrate"});

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
 
 #include "tests/class/played_runs.h"
+#include "tests/class/run_body.h"
 #include "tests/class/server_process.h"
 #include "tests/support/temp_directory.h"
 
@@ -32,10 +32,10 @@ struct PlayedArchives {
     static const PlayedArchives archives = [] {
       PlayedArchives a;
       const auto unrecorded = [](const PlayedRun& p) { return FormatArchive(ArchiveOfRun(p.state, p.run)); };
-      const PlayedRun honour = PlayThroughRunLoop(1, {}, PlanKeys(1, {0, 5, 60, 90}));
+      const PlayedRun honourable = PlayThroughRunLoop(1, {}, PlanKeys(1, {0, 5, 60, 90}));
       const PlayedRun halved = PlayThroughRunLoop(1, {}, PlanKeys(1, {0, 5, 60, 70}));
-      a.honour = honour.archive.value_or("");
-      a.honourScore = honour.state.Score;
+      a.honour = honourable.archive.value_or("");
+      a.honourScore = honourable.state.Score;
       a.noConfidence = halved.archive.value_or("");
       a.noConfidenceScore = halved.state.Score;
       a.level4 = PlayThroughRunLoop(4, NoAgreement(), PlanKeys(4, {0, 64, 0, 0})).archive.value_or("");
@@ -46,29 +46,6 @@ struct PlayedArchives {
     return archives;
   }
 };
-
-inline std::string Base64(std::string_view bytes) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const unsigned n = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                       static_cast<unsigned char>(bytes[i + 2]);
-    out += {kDigits[n >> 18], kDigits[(n >> 12) & 63], kDigits[(n >> 6) & 63], kDigits[n & 63]};
-  }
-  if (i + 1 == bytes.size()) {
-    const unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
-    out += {kDigits[n >> 18], kDigits[(n >> 12) & 63], '=', '='};
-  } else if (i + 2 == bytes.size()) {
-    const unsigned n = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8;
-    out += {kDigits[n >> 18], kDigits[(n >> 12) & 63], kDigits[(n >> 6) & 63], '='};
-  }
-  return out;
-}
-
-inline std::string RunBody(const std::string& name, const std::string& key, const std::string& archive) {
-  return nlohmann::json{{"name", name}, {"key", key}, {"archive", Base64(archive)}}.dump();
-}
 
 // The addresses `class add` printed.
 struct ClassAddresses {

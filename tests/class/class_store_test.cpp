@@ -66,7 +66,8 @@ TEST_F(StoreTest, ThreadsRecordingAtOnceGetEveryNumberOnceInEachClass) {
   for (auto& t : threads) t.join();
   for (const int parity : {0, 1}) {
     std::vector<std::int64_t> all;
-    for (int t = parity; t < kThreads * 2; t += 2) all.insert(all.end(), numbers[t].begin(), numbers[t].end());
+    for (std::size_t t = static_cast<std::size_t>(parity); t < numbers.size(); t += 2)
+      all.insert(all.end(), numbers[t].begin(), numbers[t].end());
     std::sort(all.begin(), all.end());
     ASSERT_EQ(all.size(), std::size_t{kThreads * kEach});
     for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(all[i], static_cast<std::int64_t>(i + 1));
