@@ -105,6 +105,21 @@ grep -q 'TALHELPE.DOS' "$work/dumps/nohelp.txt" 2>/dev/null || fail "the report 
 [ -z "$(ls -A "$records")" ] || fail "nothing is written to the records directory: $(ls -A "$records")"
 [ -s "$work/session.out" ] && { cat "$work/session.out"; fail "the session says nothing"; }
 
+# The class server, where it was built: the program with its page; it
+# answers --help without a database.
+if [ -x "$build/src/app/talerwerk-class" ]; then
+  [ -x "$prefix/bin/talerwerk-class" ] || fail "bin/talerwerk-class is installed"
+  page=man1/talerwerk-class.1
+  [ -s "$prefix/share/man/$page" ] || fail "$page is installed"
+  grep -q "talerwerk $version" "$prefix/share/man/$page" || fail "$page names the version"
+  if command -v groff >/dev/null; then
+    warnings=$(groff -man -ww -z "$prefix/share/man/$page" 2>&1)
+    [ -z "$warnings" ] || fail "$page: $warnings"
+  fi
+  (cd "$work" && "$prefix/bin/talerwerk-class" --help | grep -q 'class add NAME') || fail "talerwerk-class --help"
+  [ -e "$work/talerwerk-class.sqlite" ] && fail "talerwerk-class --help makes no database"
+fi
+
 # The installed game reads the texts beside it: moved elsewhere, and made
 # under DESTDIR, the install still finds its own (the help names them).
 moved=$work/moved

@@ -1,6 +1,7 @@
 #include "platform/virtual/picture.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/platform/platform_fixture.h"
 #include "tests/support/temp_directory.h"
@@ -43,6 +44,23 @@ TEST_F(PictureTest, AWideScreenIsWrittenPixelForPixelInItsShownColours) {
   EXPECT_EQ(image.At(639, 349), (Rgb{0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(image.At(7, 13), (Rgb{0xFF, 0xFF, 0x55}));
   EXPECT_EQ(image.rgb, FrameImage(screen.CurrentFrame()).rgb);
+}
+
+TEST_F(PictureTest, APicturePaletteHoldsTheSamePixelsAsTheRgbPicture) {
+  screen.ShowPage(1);
+  screen.SetColours(14, 9);
+  screen.SetChartViewport();
+  for (int c = 0; c < 16; ++c) screen.DrawLine(40 + c, 37, 600 - c, 300, c, false);
+  screen.PlotPixel(638, 348, 15);
+  screen.PlotPixel(1, 1, 3);  // an odd column and an even one share a byte
+  const auto encoded = EncodePalettePng(screen.CurrentFrame());
+  ASSERT_TRUE(encoded);
+  const std::string path = (dir / "palette.png").string();
+  std::ofstream(path, std::ios::binary) << *encoded;
+  const auto image = ReadPng(path);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 640);
+  EXPECT_EQ(image->rgb, WrittenAndReadBack().rgb);
 }
 
 TEST_F(PictureTest, ANarrowScreenIsWrittenAt320By200) {

@@ -37,6 +37,50 @@ FileStatus WritePng(const Frame& frame, const std::string& path) {
   return {};
 }
 
+namespace {
+
+void AppendToString(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
+}  // namespace
+
+std::optional<std::string> EncodePalettePng(const Frame& frame) {
+  // Everything is made before the encoder may jump back here on a fault.
+  std::string bytes;
+  const auto width = static_cast<std::size_t>(frame.width);
+  std::vector<png_byte> packed((width + 1) / 2 * static_cast<std::size_t>(frame.height));
+  for (int y = 0; y < frame.height; ++y)
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint8_t c = frame.pixels[static_cast<std::size_t>(y) * width + x] & 15;
+      packed[static_cast<std::size_t>(y) * ((width + 1) / 2) + x / 2] |= static_cast<png_byte>(x % 2 ? c : c << 4);
+    }
+  std::vector<png_bytep> rows(static_cast<std::size_t>(frame.height));
+  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = packed.data() + y * ((width + 1) / 2);
+  png_color palette[16];
+  for (std::size_t i = 0; i < 16; ++i) palette[i] = {frame.palette[i].r, frame.palette[i].g, frame.palette[i].b};
+
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return std::nullopt;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return std::nullopt;
+  }
+  png_set_write_fn(png, &bytes, AppendToString, NoFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height), 4,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette, 16);
+  // A picture of few colours in large areas: filters gain nothing on it.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
+}
+
 std::optional<RgbImage> ReadPng(const std::string& path, std::string* error) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;

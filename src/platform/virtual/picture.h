@@ -26,6 +26,10 @@ RgbImage FrameImage(const Frame& frame);
 
 // Writes the frame as an 8-bit RGB PNG.
 FileStatus WritePng(const Frame& frame, const std::string& path);
+// The frame as a PNG in memory with its sixteen colours as a palette: the
+// same pixels as WritePng's picture, made in a fraction of the time, for a
+// server that draws charts on request. Nothing when the encoder fails.
+std::optional<std::string> EncodePalettePng(const Frame& frame);
 // Reads an image that WritePng wrote (any PNG, converted to 8-bit RGB).
 std::optional<RgbImage> ReadPng(const std::string& path, std::string* error = nullptr);
 
