@@ -14,12 +14,13 @@ browser=(chromium)
 # Node.js from elsewhere may bring its own npm, which Debian's would clash with.
 command -v npm >/dev/null || browser+=(npm)
 bash scripts/setup.sh "${browser[@]}"
-# Node.js comes with Emscripten. playwright-core needs Node.js 20 or later
-# (Debian 12's own is 18): checked before anything is built.
+# Node.js comes with Emscripten. The tests and their playwright-core need
+# Node.js 18 or later (Debian 12's own is 18): checked before anything is
+# built.
 command -v node >/dev/null || bash scripts/setup.sh emscripten
 node_major=$(node -p 'process.versions.node.split(".")[0]')
-if [ "$node_major" -lt 20 ]; then
-  echo "The browser tests need Node.js 20 or later; this is $(node --version)." >&2
+if [ "$node_major" -lt 18 ]; then
+  echo "The browser tests need Node.js 18 or later; this is $(node --version)." >&2
   exit 1
 fi
 

@@ -1,39 +1,75 @@
 "use strict";
-// The page around the game: the canvas the game draws on, a status line,
-// and the records (download them; load an archive into them). The game
-// itself starts from talerwerk.js.
+// The page around the game: the canvas the game draws on, the screen's text
+// for a screen reader, a status line, the on-screen keys, and the records
+// (download them; load an archive into them). The game itself starts from
+// talerwerk.js.
 
 var Module = (function () {
+  // The program's .wasm, by the name the site gives it (one with its
+  // content's hash), as the page's script tag names it.
+  const program = document.currentScript && document.currentScript.dataset.program;
   const statusLine = document.getElementById("status");
   const picture = document.getElementById("picture");
+  // What the status line says when it has nothing new to say: why the
+  // records cannot be kept, if they cannot.
+  let standing = "";
   const say = (text) => {
     statusLine.textContent = text;
   };
   return {
     canvas: picture,
+    locateFile: (file, prefix) => prefix + (file === "talerwerk.wasm" && program ? program : file),
     cursorCanvas: document.getElementById("cursor"),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onRuntimeInitialized() {
       const why = Module.twRecords && Module.twRecords.loadError;
-      say(why ? "The records cannot be kept on this page: " + why + "." : "Type to play.");
+      if (why) standing = "The records cannot be kept on this page: " + why + ".";
+      say(standing || "Type to play.");
+      twScreen.showNotice("");
+      setRecordsState("open");
       picture.focus();
     },
     onGameEnded() {
+      setRecordsState("ended");
       say("The game has ended. Reload the page to play again.");
     },
     onRecordsBusy() {
-      say("The game is open in another tab or window of this browser; it starts here once that one is closed.");
+      say("");
+      twScreen.showNotice(
+        "The game is open in another tab or window of this browser; it starts here once that one is closed."
+      );
     },
     onRecordsStored() {
       if (document.getElementById("records").open) listRecords();
     },
+    // A key for the game: what the status line said is old news.
+    onGameKey() {
+      if (statusLine.textContent !== standing) say(standing);
+    },
+    onScreenText: (text) => twScreen.showText(text),
     onAbort(what) {
       say("The game has stopped: " + what);
     },
     say,
   };
 })();
+
+// The records can be seen and changed only while the game plays on this
+// page: before, another page may hold them (and this one has not read
+// them yet); after its end, another page may take them over.
+let recordsState = "waiting";
+const kRecordsUnavailable = {
+  waiting: "The records are shown here once the game has started on this page.",
+  ended: "The game has ended on this page: reload it to see the records.",
+};
+
+function setRecordsState(state) {
+  recordsState = state;
+  document.getElementById("records-panel").disabled = state !== "open";
+  if (state !== "open") document.getElementById("archive-number").value = "";
+  listRecords();
+}
 
 const kRecords = "/records";
 // Larger than any archive (562 short lines); a bigger file is not one.
@@ -110,6 +146,12 @@ function tarOf(files) {
 function listRecords() {
   const list = document.getElementById("record-files");
   list.textContent = "";
+  if (recordsState !== "open") {
+    const item = document.createElement("li");
+    item.textContent = kRecordsUnavailable[recordsState];
+    list.appendChild(item);
+    return;
+  }
   const names = recordNames();
   if (names.length === 0) {
     const item = document.createElement("li");
@@ -170,6 +212,7 @@ function archiveFault(bytes, name) {
 
 async function loadArchive(file, number) {
   const say = Module.say;
+  if (recordsState !== "open") return say(kRecordsUnavailable[recordsState]);
   if (!file) return say("Choose an archive file first.");
   if (!Number.isInteger(number) || number < 1 || number > 99)
     return say("An archive's number is a whole number from 1 to 99.");
@@ -215,6 +258,7 @@ document.getElementById("records").addEventListener("toggle", (event) => {
 });
 
 document.getElementById("download-all").addEventListener("click", () => {
+  if (recordsState !== "open") return;
   const files = recordNames().map((name) => ({ name, bytes: readRecord(name) }));
   offerDownload("talerwerk-records.tar", tarOf(files), "application/x-tar");
 });

@@ -30,6 +30,12 @@ struct Frame {
   int cursorRow = 1, cursorColumn = 1;  // text cell, from 1
   int cursorFirstLine = 0, cursorLastLine = 0;
   int cellHeight = 8;  // 14 in the wide layout
+  // The characters of the shown page's 25 text rows, code page 437, for a
+  // backend that offers the screen's text too (to a screen reader): each
+  // row `textStride` bytes after the one before, `columns` of them shown.
+  const unsigned char* text = nullptr;
+  int columns = 40;  // 80 in the wide layout
+  int textStride = 80;
 };
 
 // Whether two frames show the same cursor: hidden, or visible alike.

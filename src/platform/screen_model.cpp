@@ -176,6 +176,9 @@ Frame ScreenModel::CurrentFrame(bool waitsForKey) const {
   f.palette[0] = BackgroundColour(layout_, bg_);
   f.version = version_;
   f.cellHeight = cellHeight();
+  f.text = Current().text.data();
+  f.columns = columns();
+  f.textStride = kMaxColumns;
   f.cursorRow = Current().row;
   f.cursorColumn = std::min(Current().column, columns());
   f.cursorVisible = inputCursor_ || (cursorVisible_ && waitsForKey && !Current().graphics);

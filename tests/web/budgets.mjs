@@ -1,8 +1,10 @@
 // Measures the web build against its budgets and prints the figures; it
 // asserts nothing. Run with the environment of the browser tests:
 //   TW_WEB_SITE=build-web/site node tests/web/budgets.mjs
-// - download: the files a player's browser fetches, each gzipped (as a web
-//   server sends them), against 300 KB;
+// - download: the bytes a player's browser receives from the project's
+//   server for a first visit (headers and compressed bodies, as the browser
+//   counts them), against 300 KB, and for a visit again, when only the page
+//   is asked after;
 // - first picture: from the start of the navigation, and from the end of
 //   the page's load event, to the first picture on the canvas, against
 //   300 ms after the page is loaded (the median of a few fresh loads);
@@ -12,8 +14,6 @@
 //   less than once a second: nothing changes until a key comes.
 import { execFileSync } from "node:child_process";
 import { readFileSync, readdirSync } from "node:fs";
-import path from "node:path";
-import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 
 import { GamePage, chromiumPath, kChromiumFlags, openBrowser, setting, startServer } from "./harness.mjs";
@@ -27,17 +27,6 @@ const figures = [];
 const kDigits = { "%": 3, "a second": 1 };
 const report = (what, value, budget, unit) =>
   figures.push(`${what}: ${value.toFixed(kDigits[unit] ?? 0)} ${unit} (budget ${budget} ${unit})`);
-
-// --- Download ---
-let total = 0;
-const sizes = [];
-for (const name of readdirSync(site).sort()) {
-  const gz = gzipSync(readFileSync(path.join(site, name)), { level: 9 }).length;
-  total += gz;
-  sizes.push(`${name} ${(gz / 1024).toFixed(1)} KB`);
-}
-report("download, gzipped", total / 1024, 300, "KB");
-figures.push(`  (${sizes.join(", ")})`);
 
 // The renderer processes below a browser process, and their CPU ticks.
 function descendants(root) {
@@ -107,22 +96,46 @@ const args = [...kChromiumFlags];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
 try {
-  // --- First picture ---
+  // --- Download and first picture ---
   const fromStart = [];
   const fromLoad = [];
+  let page;
+  let firstVisit, visitAgain;
+  const started = () =>
+    page.waitForFunction(() => window.Module && Module.twHost && Module.twHost.firstPictureAt !== null);
+  // What the browser received for the page and everything it fetched, by
+  // the browser's own count: transferSize is what came over the wire, 0 for
+  // what came from its cache.
+  const received = () =>
+    page.evaluate(() =>
+      performance
+        .getEntries()
+        .filter((e) => e.transferSize !== undefined)
+        .map((e) => ({ name: new URL(e.name).pathname, wire: e.transferSize, body: e.encodedBodySize }))
+    );
   for (let i = 0; i < kLoads; ++i) {
     const context = await browser.newContext();
-    const page = await context.newPage();
+    page = await context.newPage();
     await page.goto(server.url);
-    await page.waitForFunction(() => window.Module && Module.twHost && Module.twHost.firstPictureAt !== null);
+    await started();
     const t = await page.evaluate(() => ({
       picture: Module.twHost.firstPictureAt,
       loaded: performance.getEntriesByType("navigation")[0].loadEventEnd,
     }));
     fromStart.push(t.picture);
     fromLoad.push(t.picture - t.loaded);
+    if (i === 0) {
+      firstVisit = await received();
+      await page.reload();
+      await started();
+      visitAgain = await received();
+    }
     await context.close();
   }
+  const sum = (entries) => entries.reduce((total, e) => total + e.wire, 0);
+  report("download on a first visit, as sent", sum(firstVisit) / 1024, 300, "KB");
+  figures.push(`  (${firstVisit.map((e) => `${e.name} ${(e.body / 1024).toFixed(1)} KB`).join(", ")}; bodies as sent)`);
+  figures.push(`download on a visit again: ${(sum(visitAgain) / 1024).toFixed(1)} KB (${visitAgain.filter((e) => e.wire > 0).length} of ${visitAgain.length} files asked after)`);
   const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
   report("first picture after the page is loaded", median(fromLoad), 300, "ms");
   report("first picture after the navigation starts", median(fromStart), 300, "ms");

@@ -62,8 +62,9 @@ export const kChromiumFlags = [
 ];
 
 // A browser with a profile of its own, which a test may keep across a
-// reload or a new page.
-export async function openBrowser() {
+// reload or a new page; `options` are the context's besides (a phone's
+// screen and touch).
+export async function openBrowser(options = {}) {
   const profile = temporaryDirectory("profile");
   const args = [...kChromiumFlags];
   // Chromium refuses its sandbox to root; only then does it go without.
@@ -74,6 +75,7 @@ export async function openBrowser() {
     args,
     acceptDownloads: true,
     viewport: { width: 1000, height: 800 },
+    ...options,
   });
   return {
     context,
@@ -173,6 +175,32 @@ export class GamePage {
     );
   }
 
+  // Steps of a run, started with `start` at the menu when given: each
+  // timed wait (a step's pause, a judgement) gets the next of `keys`, or
+  // runs out for a null. Resolves at the first wait for the player, or at
+  // the wait after the last of `keys`: what it waits for, and its number.
+  async playSteps(keys, start = null) {
+    let after = -1;
+    if (start) {
+      after = await this.waitsFor("key");
+      await this.page.keyboard.press(start);
+    }
+    return this.page.evaluate(
+      ({ keys, after }) =>
+        new Promise((resolve) => {
+          let next = 0;
+          const on = (what, wait) => {
+            if (what === "key" || next >= keys.length) return resolve({ what, wait });
+            const key = keys[next++];
+            if (key !== null) Module.canvas.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true }));
+            Module.twHost.whenWaiting(on, wait);
+          };
+          Module.twHost.whenWaiting(on, after);
+        }),
+      { keys, after }
+    );
+  }
+
   // The canvas at its own size, RGB, exactly as the page holds it.
   async picture() {
     const { width, height, base64 } = await this.page.evaluate(() => {
@@ -197,6 +225,50 @@ export class GamePage {
     );
   }
 }
+
+// The keys of the steps 41 to 600 of a level-1 run that keeps the player in
+// office: subsidies down to 0 first, then benefits raised while they are
+// below a target that climbs from 30 by 5 a year up to year 8 and is 100
+// after it; `neutral` (a key that changes nothing in a run) in the other
+// steps.
+export function inOfficeKeys(neutral) {
+  const keys = [];
+  let benefits = 8, subsidies = 6;
+  for (let x = 41; x <= 600; ++x) {
+    if (subsidies > 0) {
+      keys.push("d");
+      --subsidies;
+    } else if ((x - 40 <= 8 * 56 && 56 * benefits < 56 * 30 + 5 * (x - 40)) || (x - 40 > 8 * 56 && benefits < 100)) {
+      keys.push("b");
+      ++benefits;
+    } else {
+      keys.push(neutral);
+    }
+  }
+  return keys;
+}
+
+// Start in English as Ada; settings: curve letters on, sound off (so that
+// the only timed waits of a run are the pauses and judgements that a key
+// ends). Session script lines, each followed by a dump.
+export const kStartScript = ["dump language", "type e", "dump name", "type Ada", "key enter", "dump menu"];
+export const kSettingsScript = ["type 8", "type y", "type y", "type 1", "dump menu_after_settings"];
+
+// A session that starts and sets as above, plays level 1 with `keys` (one
+// a step from the second on) and records it: the review and the chart
+// after it dumped.
+export const recordedRunScript = (keys) => [
+  ...kStartScript,
+  ...kSettingsScript,
+  "type 1",
+  "none 1",
+  `type ${keys.join("")}`,
+  "idle",
+  "dump review",
+  "key enter",
+  "idle",
+  "dump played",
+];
 
 // Fails, naming the first pixel that differs and leaving both pictures
 // (as PPM) beside each other, unless the canvas shows exactly the dump.

@@ -17,7 +17,11 @@ import { after, before, describe, it } from "node:test";
 import {
   GamePage,
   assertSamePicture,
+  inOfficeKeys,
+  kSettingsScript,
+  kStartScript,
   openBrowser,
+  recordedRunScript,
   replay,
   runSession,
   setting,
@@ -25,32 +29,7 @@ import {
   temporaryDirectory,
 } from "./harness.mjs";
 
-// Start in English as Ada; settings: curve letters on, sound off (so that
-// the only pauses of a run are those that a key ends).
-const kStart = ["dump language", "type e", "dump name", "type Ada", "key enter", "dump menu"];
-const kSettings = ["type 8", "type y", "type y", "type 1", "dump menu_after_settings"];
-
-// The keys of the steps 41 to 600 of a level-1 run that keeps the player in
-// office: subsidies down to 0 first, then benefits raised while they are
-// below a target that climbs from 30 by 5 a year up to year 8 and is 100
-// after it; x (a key that changes nothing) in the other steps.
-function inOfficeKeys() {
-  const keys = [];
-  let benefits = 8, subsidies = 6;
-  for (let x = 41; x <= 600; ++x) {
-    if (subsidies > 0) {
-      keys.push("d");
-      --subsidies;
-    } else if ((x - 40 <= 8 * 56 && 56 * benefits < 56 * 30 + 5 * (x - 40)) || (x - 40 > 8 * 56 && benefits < 100)) {
-      keys.push("b");
-      ++benefits;
-    } else {
-      keys.push("x");
-    }
-  }
-  return keys;
-}
-const kRunKeys = inOfficeKeys();
+const kRunKeys = inOfficeKeys("x");
 
 describe("the game in a web page", () => {
   let server, browser, game, work;
@@ -64,18 +43,7 @@ describe("the game in a web page", () => {
     work = temporaryDirectory("play");
     const records = path.join(work, "session-records");
     mkdirSync(records);
-    dumps = runSession(records, [
-      ...kStart,
-      ...kSettings,
-      "type 1",
-      "none 1",
-      `type ${kRunKeys.join("")}`,
-      "idle",
-      "dump review",
-      "key enter",
-      "idle",
-      "dump played",
-    ]);
+    dumps = runSession(records, recordedRunScript(kRunKeys));
     played = path.join(work, "session-records");
   });
 
@@ -195,6 +163,10 @@ describe("the game in a web page", () => {
     await game.page.waitForFunction(() => /not loaded/.test(document.getElementById("status").textContent));
     assert.match(await game.status(), /^notes\.txt was not loaded: /);
     assert.deepEqual(await game.records(), ["NR", "Plot 1", "Plot 7", "Score"]);
+    // The next key for the game makes it old news (x: no key of the chart's).
+    await game.page.click("#picture");
+    await game.press("x");
+    assert.equal(await game.status(), "");
   });
 
   it("says so over the chart when the browser cannot store the run, and keeps the records as they were", async () => {
@@ -211,7 +183,7 @@ describe("the game in a web page", () => {
     const records = path.join(work, "unpacked");
     const shown = runSession(
       records,
-      [...kStart, ...kSettings, "type 1", "none 1", `type ${kRunKeys.join("")}`, "idle", "key enter", "idle", "dump not_stored"],
+      [...kStartScript, ...kSettingsScript, "type 1", "none 1", `type ${kRunKeys.join("")}`, "idle", "key enter", "idle", "dump not_stored"],
       [],
       { LD_PRELOAD: setting("TW_FAULT_SHIM"), TW_FAULT_DIR: records, TW_FAULT_MATCH: "write ", TW_FAULT_AT: "1" }
     );
@@ -247,15 +219,47 @@ describe("the game in a web page", () => {
     });
   });
 
-  it("lets a second page of the game wait with the records until the first has gone", async () => {
+  // The records panel's controls, and whether each can be used.
+  const kRecordControls = ["#download-all", "#archive-file", "#archive-number", '#load-archive button[type="submit"]'];
+  const recordControls = (page) =>
+    Promise.all(kRecordControls.map(async (control) => [control, await page.locator(control).isEnabled()]));
+
+  it("lets a second page of the game wait with the records until the first has gone, and says so over the picture", async () => {
     await game.reload();
     const second = new GamePage(await browser.context.newPage());
     await second.page.goto(server.url);
-    await second.page.waitForFunction(() => /another tab/.test(document.getElementById("status").textContent));
+    const notice = second.page.locator("#notice");
+    await notice.waitFor({ state: "visible" });
+    assert.equal(
+      await notice.textContent(),
+      "The game is open in another tab or window of this browser; it starts here once that one is closed."
+    );
+    assert.deepEqual(await notice.boundingBox(), await second.page.locator("#screen").boundingBox(), "over the picture");
+    assert.equal(await second.status(), "");
     assert.equal(await second.page.evaluate(() => Module.twHost.pictures), 0, "no picture while it waits");
+    // Nothing of the records until it plays: no list, no tar, no loading.
+    await second.page.click("#records summary");
+    assert.equal(
+      (await second.page.textContent("#record-files")).trim(),
+      "The records are shown here once the game has started on this page."
+    );
+    assert.deepEqual(await recordControls(second.page), kRecordControls.map((c) => [c, false]));
+    let downloads = 0;
+    second.page.on("download", () => ++downloads);
+    await second.page.evaluate(() => document.getElementById("download-all").click());
+
     await game.page.close();
     await second.started();
+    await notice.waitFor({ state: "hidden" });
+    assert.equal(await second.status(), "Type to play.");
+    assert.deepEqual(await recordControls(second.page), kRecordControls.map((c) => [c, true]));
+    assert.deepEqual(
+      await second.page.$$eval("#record-files button", (buttons) => buttons.map((b) => b.dataset.record)),
+      ["NR", "Score", "Plot 1", "Plot 7"]
+    );
     assert.deepEqual(await second.records(), ["NR", "Plot 1", "Plot 7", "Score"]);
+    assert.equal(downloads, 0, "no tar while it waited");
+    assert.deepEqual(second.errors, []);
     game = second;
   });
 
@@ -264,6 +268,8 @@ describe("the game in a web page", () => {
     await game.page.keyboard.press("Escape");
     await game.page.waitForFunction(() => /ended/.test(document.getElementById("status").textContent));
     assert.equal(await game.status(), "The game has ended. Reload the page to play again.");
+    // Another page may take the records over now: this one lets them be.
+    assert.deepEqual(await recordControls(game.page), kRecordControls.map((c) => [c, false]));
     assert.deepEqual(game.errors, []);
   });
 

@@ -3,9 +3,11 @@
 #include <emscripten.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/speaker.h"
+#include "platform/web/screen_text.h"
 
 // The page side of each call lives in web_host.js (Module.twHost).
 EM_JS(void, tw_web_attach, (void* host, char* keyName, int keyNameSize),
@@ -15,6 +17,7 @@ EM_JS(void, tw_web_put_rows, (const void* rgba, int width, int height, int first
       { Module.twHost.putRows(rgba, width, height, first, count); });
 EM_JS(void, tw_web_put_cursor, (const void* rgba, int x, int y, int width, int height),
       { Module.twHost.putCursor(rgba, x, y, width, height); });
+EM_JS(void, tw_web_put_text, (const char* utf8, int size), { Module.twHost.putText(UTF8ToString(utf8, size)); });
 EM_JS(void, tw_web_tone, (int hertz), { Module.twHost.tone(hertz); });
 EM_JS(void, tw_web_bell, (), { Module.twHost.bell(); });
 // Gives the browser its turn until a key comes or `ms` have passed (no limit
@@ -72,6 +75,12 @@ void WebHost::Show(const Frame& frame) {
   if (pictureChanged) {
     if (const std::optional<RowSpan> rows = painter_.Paint(frame))
       tw_web_put_rows(painter_.rgba().data(), painter_.width(), painter_.height(), rows->first, rows->count);
+    // The page reads the text out only where it changed.
+    std::string text = ScreenText(frame);
+    if (text != shownText_) {
+      shownText_ = std::move(text);
+      tw_web_put_text(shownText_.data(), static_cast<int>(shownText_.size()));
+    }
   }
   // The cursor shows the pixels beneath it, so it is put again whenever
   // they or it may have changed.

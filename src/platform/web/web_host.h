@@ -1,9 +1,11 @@
 // The game in a web page: beneath the shared screen, keyboard and speaker
 // models. The picture goes onto the page's canvas at the frame's own size
-// (the page scales it to 4:3); keydown events become the keys the window
-// gives; the speaker is a square wave through Web Audio. A wait gives the
-// browser its turn (the program's stack is put aside by Asyncify), so a
-// page that waits for a key runs nothing at all until one comes.
+// (the page scales it to 4:3), and the screen's text to the page for a
+// screen reader; keydown events and the page's on-screen keys become the
+// keys the window gives; the speaker is a square wave through Web Audio. A
+// wait gives the browser its turn (the program's stack is put aside by
+// Asyncify), so a page that waits for a key runs nothing at all until one
+// comes.
 //
 // The page script of this backend (web_host.js) must be loaded with the
 // program; make one WebHost per page.
@@ -12,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/host.h"
@@ -53,7 +56,8 @@ class WebHost final : public Host {
 
   FramePainter painter_;
   std::optional<std::uint64_t> shownVersion_;
-  Frame shownCursor_;  // the cursor fields of the frame shown last
+  Frame shownCursor_;      // the cursor fields of the frame shown last
+  std::string shownText_;  // the screen's text as the page holds it
   std::vector<InputEvent> pending_;
   double startMs_ = 0;
   double lastTurnMs_ = 0;  // when the browser last had its turn

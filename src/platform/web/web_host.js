@@ -1,7 +1,8 @@
 // The page side of the browser backend, loaded with the program. The canvas
 // (Module.canvas) gets the picture at its own size and the cursor canvas
-// (Module.cursorCanvas) lies over it; the page sizes both. The records
-// directory /records lives in the browser's storage.
+// (Module.cursorCanvas) lies over it; the page sizes both, and may show
+// the screen's text and give keys of its own (Module.twHost.press). The
+// records directory /records lives in the browser's storage.
 
 Module.twHost = {
   host: 0,
@@ -16,6 +17,7 @@ Module.twHost = {
   pictures: 0,
   firstPictureAt: null,
   waits: 0,
+  screenText: "",
   wakeUp: null,
   waitingCallbacks: [],
   context: null,
@@ -45,9 +47,6 @@ Module.twHost = {
     // Keys on the page's own fields and controls are theirs, not the game's.
     const target = event.target;
     if (target && target.closest && target.closest("input, textarea, select, button, summary, a")) return;
-    // A page may start sound only after a key press.
-    this.unlockAudio();
-    stringToUTF8(event.key || "", this.keyName, this.keyNameSize);
     const flags =
       (event.shiftKey ? 1 : 0) |
       (event.ctrlKey ? 2 : 0) |
@@ -55,9 +54,26 @@ Module.twHost = {
       (event.metaKey ? 8 : 0) |
       (event.getModifierState && event.getModifierState("AltGraph") ? 16 : 0) |
       (event.repeat ? 32 : 0);
+    if (this.press(event.key || "", flags) & 1) event.preventDefault();
+  },
+
+  // A key press by the name a keydown event gives it ("e", "Enter",
+  // "Escape") and its modifier bits (Shift 1, Ctrl 2, Alt 4, Meta 8, AltGr
+  // 16, held down 32): the one way in for the keyboard and the page's
+  // on-screen keys alike, so that the game reads and records them alike.
+  // Returns the host's answer (bit 0: keep the press from the browser;
+  // bit 1: a key for the game was filed).
+  press(key, flags = 0) {
+    if (!this.host) return 0;
+    // A page may start sound only after a key press.
+    this.unlockAudio();
+    stringToUTF8(key, this.keyName, this.keyNameSize);
     const result = Module._tw_web_key_down(this.host, flags);
-    if (result & 1) event.preventDefault();
-    if (result & 2) this.wake();
+    if (result & 2) {
+      this.wake();
+      if (Module.onGameKey) Module.onGameKey();
+    }
+    return result;
   },
 
   // Calls `callback` with what the program waits for and the number of the
@@ -135,6 +151,13 @@ Module.twHost = {
     const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     this.context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width, count);
     if (this.pictures++ === 0) this.firstPictureAt = performance.now();
+  },
+
+  // The screen's text, 25 rows each ended by a line feed, whenever it
+  // changes; a page may offer it to a screen reader (Module.onScreenText).
+  putText(text) {
+    this.screenText = text;
+    if (Module.onScreenText) Module.onScreenText(text);
   },
 
   putCursor(rgba, x, y, width, height) {

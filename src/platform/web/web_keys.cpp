@@ -15,19 +15,20 @@ struct NamedKey {
 };
 
 // The key names of the UI Events standard, and the older ones some browsers
-// still send for the cursor keys and Esc.
-constexpr std::array<NamedKey, 31> kNamedKeys = {{
+// still send for the cursor keys and Esc. Tab is not among them: the game
+// has no use for it, and on a page it moves the focus (to the records, the
+// on-screen keys), which a player with a keyboard alone needs.
+constexpr std::array<NamedKey, 30> kNamedKeys = {{
     {"Enter", PcKey::Enter},         {"Escape", PcKey::Escape},       {"Esc", PcKey::Escape},
-    {"Backspace", PcKey::Backspace}, {"Tab", PcKey::Tab},             {"ArrowUp", PcKey::Up},
-    {"Up", PcKey::Up},               {"ArrowDown", PcKey::Down},      {"Down", PcKey::Down},
-    {"ArrowLeft", PcKey::Left},      {"Left", PcKey::Left},           {"ArrowRight", PcKey::Right},
-    {"Right", PcKey::Right},         {"Home", PcKey::Home},           {"End", PcKey::End},
-    {"PageUp", PcKey::PageUp},       {"PageDown", PcKey::PageDown},   {"Insert", PcKey::Insert},
-    {"Delete", PcKey::Delete},       {"Del", PcKey::Delete},          {"F1", PcKey::F1},
-    {"F2", PcKey::F2},               {"F3", PcKey::F3},               {"F4", PcKey::F4},
-    {"F5", PcKey::F5},               {"F6", PcKey::F6},               {"F7", PcKey::F7},
-    {"F8", PcKey::F8},               {"F9", PcKey::F9},               {"F10", PcKey::F10},
-    {"F12", PcKey::F12},
+    {"Backspace", PcKey::Backspace}, {"ArrowUp", PcKey::Up},          {"Up", PcKey::Up},
+    {"ArrowDown", PcKey::Down},      {"Down", PcKey::Down},           {"ArrowLeft", PcKey::Left},
+    {"Left", PcKey::Left},           {"ArrowRight", PcKey::Right},    {"Right", PcKey::Right},
+    {"Home", PcKey::Home},           {"End", PcKey::End},             {"PageUp", PcKey::PageUp},
+    {"PageDown", PcKey::PageDown},   {"Insert", PcKey::Insert},       {"Delete", PcKey::Delete},
+    {"Del", PcKey::Delete},          {"F1", PcKey::F1},               {"F2", PcKey::F2},
+    {"F3", PcKey::F3},               {"F4", PcKey::F4},               {"F5", PcKey::F5},
+    {"F6", PcKey::F6},               {"F7", PcKey::F7},               {"F8", PcKey::F8},
+    {"F9", PcKey::F9},               {"F10", PcKey::F10},             {"F12", PcKey::F12},
 }};
 
 // Reload, fullscreen and the developer tools stay the browser's; the keys
