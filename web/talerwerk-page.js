@@ -256,6 +256,10 @@ async function loadArchive(file, number) {
 document.getElementById("records").addEventListener("toggle", (event) => {
   if (event.target.open) listRecords();
 });
+// The panel says why it is empty from the first moment: the toggle event
+// comes a task after the panel opens, and a page that waits for another may
+// never reach a state of its own before the player looks.
+listRecords();
 
 document.getElementById("download-all").addEventListener("click", () => {
   if (recordsState !== "open") return;
