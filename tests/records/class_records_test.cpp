@@ -77,15 +77,6 @@ class ClassRecordsTest : public GameTest {
 
   std::string Archive() const { return FormatArchive(ArchiveOfRun(game.state, game.run)); }
 
-  // The text of page 0, where a recording's messages go, as UTF-8.
-  std::string PageZeroRow(int row) {
-    const int shown = screen.shownPage();
-    screen.ShowPage(0);
-    std::string text = Row(row);
-    screen.ShowPage(shown);
-    return Cp437ToUtf8(text);
-  }
-
   ScriptedServer server;
   ClassRecords records{server};
 };
