@@ -152,6 +152,7 @@ ClassServer::ClassServer(ClassStore& store, const SiteFiles& site, ServerOptions
     std::cerr << "talerwerk-class: " << req.method << " " << req.path.substr(0, 12) << "…: " << what << std::endl;
     res = httplib::Response();
     SendRefusal(res, 500, "server", "the server could not answer this request; nothing was changed");
+    GzipAtMost(req, res);
   });
   http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return;
