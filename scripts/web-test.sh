@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Plays the web build in headless Chromium, on 127.0.0.1 only, against the
-# dumps and records of the headless session runner, and holds the web
-# build's model to the native one: installs what is missing (Chromium, npm,
-# and the packages of both builds), builds the web build into build-web/ and
-# the session runner, the replay tool and the model sweep into
-# build-web-native/, installs playwright-core into tests/web/ and runs the
-# browser tests there, then prints the budgets' figures.
+# dumps and records of the headless session runner, as a class plays it
+# against the class server, and holds the web build's model to the native
+# one: installs what is missing (Chromium, npm, and the packages of both
+# builds), builds the web build into build-web/ and the session runner, the
+# replay tool, the class server and the model sweep into build-web-native/,
+# installs playwright-core into tests/web/ and runs the browser tests there,
+# then prints the budgets' figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,13 +29,15 @@ bash scripts/web.sh --build-only --werror
 # The model's sweep, run by Node.js (Emscripten's own, as web.sh builds).
 NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} cmake --build build-web -j "$(nproc)" --target talerwerk-sweep
 cmake -S . -B build-web-native -DTALERWERK_WERROR=ON -DBUILD_TESTING=ON -DTALERWERK_BENCH=OFF
-cmake --build build-web-native -j "$(nproc)" --target talerwerk-session talerwerk-replay fault_shim talerwerk-sweep
+cmake --build build-web-native -j "$(nproc)" --target talerwerk-session talerwerk-replay talerwerk-class fault_shim \
+  talerwerk-sweep
 
 cd tests/web
 npm ci --no-audit --no-fund
 export TW_WEB_SITE=$PWD/../../build-web/site
 export TW_SESSION=$PWD/../../build-web-native/src/app/talerwerk-session
 export TW_REPLAY=$PWD/../../build-web-native/src/app/talerwerk-replay
+export TW_CLASS=$PWD/../../build-web-native/src/app/talerwerk-class
 export TW_FAULT_SHIM=$PWD/../../build-web-native/tests/e2e/fault_shim.so
 export TW_SWEEP=$PWD/../../build-web-native/tests/web/sweep/talerwerk-sweep
 export TW_SWEEP_WEB=$PWD/../../build-web/tests/web/sweep/talerwerk-sweep.js

@@ -20,8 +20,9 @@ done
 
 # Emscripten and a host compiler (the glyph table's generator runs here),
 # console-data's fonts and zlib for that generator, CMake, and the float
-# conversions that Emscripten's library lacks; Node.js comes with Emscripten.
-bash scripts/setup.sh emscripten build-essential cmake console-data zlib1g-dev libfast-float-dev libfmt-dev
+# conversions that Emscripten's library lacks, and the JSON of a class's
+# server; Node.js comes with Emscripten.
+bash scripts/setup.sh emscripten build-essential cmake console-data zlib1g-dev libfast-float-dev libfmt-dev nlohmann-json3-dev
 
 # The port is checked before the build, not after it.
 if [ "$serve" = 1 ]; then

@@ -4,6 +4,11 @@
 // (download them; load an archive into them). The game itself starts from
 // talerwerk.js.
 
+// A class's address (/c/CODE/ on the class's server): the server keeps
+// the records, and the browser a copy of what it gave, under the class's
+// own directory.
+const kClassCode = (/^\/c\/([0-9A-HJKMNP-TV-Z]{16})\//.exec(location.pathname) || [])[1] || null;
+
 var Module = (function () {
   // The program's .wasm, by the name the site gives it (one with its
   // content's hash), as the page's script tag names it.
@@ -11,12 +16,55 @@ var Module = (function () {
   const statusLine = document.getElementById("status");
   const picture = document.getElementById("picture");
   // What the status line says when it has nothing new to say: why the
-  // records cannot be kept, if they cannot.
+  // records cannot be kept, if they cannot; in a class, the class and the
+  // games that wait to be sent to it.
   let standing = "";
+  let inClass = "";
+  let waiting = 0;
+  let unkept = false;
   const say = (text) => {
     statusLine.textContent = text;
   };
+  const stand = () => {
+    const showing = statusLine.textContent === standing;
+    const parts = [inClass];
+    if (waiting > 0)
+      parts.push(
+        (waiting === 1 ? "1 game waits" : waiting + " games wait") +
+          " in this browser to be sent to the class; it is sent as soon as the class can be reached."
+      );
+    if (unkept) parts.push("This browser's storage cannot keep them: leave this page open until they are sent.");
+    standing = parts.filter((p) => p).join(" ");
+    if (showing) say(standing);
+  };
   return {
+    recordsPlace: kClassCode
+      ? { directory: "/class/" + kClassCode, server: true, address: location.origin + "/c/" + kClassCode + "/" }
+      : undefined,
+    // A game kept in this browser that reached the class meanwhile.
+    onDelivered(status, body) {
+      if (status >= 200 && status < 300 && body && Number.isInteger(body.number))
+        say("A game kept in this browser has reached the class: it is number " + body.number + " in the score list.");
+      else
+        say(
+          "A game kept in this browser was not taken by the class: " +
+            (body && typeof body.reason === "string" ? body.reason : "the answer was " + status) +
+            "."
+        );
+    },
+    onDeliveriesWaiting(count) {
+      waiting = count;
+      stand();
+    },
+    onDeliveriesUnkept() {
+      unkept = true;
+      stand();
+    },
+    // The class's name, once the server has said it.
+    setClass(name) {
+      inClass = "You play in the class " + name + ": your games go to its score list.";
+      stand();
+    },
     canvas: picture,
     locateFile: (file, prefix) => prefix + (file === "talerwerk.wasm" && program ? program : file),
     cursorCanvas: document.getElementById("cursor"),
@@ -251,6 +299,18 @@ async function loadArchive(file, number) {
   const target = outcome.target;
   listRecords();
   say(file.name + " is loaded as " + target + ": type " + number + " in the score list to redraw it.");
+}
+
+// In a class the records are the class's: they are seen in the game's score
+// list, and the teacher has them all.
+if (kClassCode) {
+  document.getElementById("records").hidden = true;
+  fetch("api/class", { cache: "no-store" })
+    .then((response) => (response.ok ? response.json() : null))
+    .then((info) => {
+      if (info && typeof info.name === "string") Module.setClass(info.name);
+    })
+    .catch(() => {});
 }
 
 document.getElementById("records").addEventListener("toggle", (event) => {

@@ -1,7 +1,8 @@
 // talerwerk in a web page: the game on the browser backend. The records
 // (Score, NR, "Plot N") live in the browser's storage, stored after every
-// write; the help and background texts are packed into the program and read
-// from there when the records hold none of their own.
+// write, or, on a class's page, with the class's server, which the browser
+// keeps a copy of; the help and background texts are packed into the
+// program and read from there when the records hold none of their own.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -18,7 +19,9 @@
 #include "platform/web/synced_files.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_records.h"
+#include "platform/web/web_server_link.h"
 #include "records/archive_file.h"
+#include "records/class_records.h"
 #include "shell/program.h"
 
 #ifndef TALERWERK_WEB_TEXTS
@@ -45,16 +48,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tw_web_archive_fault(const char* content, i
 }
 
 int main() {
-  tw::GameFiles records(tw::kWebRecordsDirectory, std::filesystem::path(TALERWERK_WEB_TEXTS));
+  const tw::WebRecordsPlace place = tw::PageRecordsPlace();
+  tw::GameFiles records(place.directory, std::filesystem::path(TALERWERK_WEB_TEXTS));
   tw::WebRecordsStorage storage;
-  tw::SyncedFiles files(records, tw::kWebRecordsDirectory, storage);
+  tw::SyncedFiles files(records, place.directory, storage);
   tw::WebHost host;
   tw::PlatformModels models(host);
   tw::LocalClock clock;
   tw::FilePager pager(files, models.screen, models.keyboard);
   tw::Game game{tw::Platform{models.screen, models.keyboard, models.speaker, clock, files, pager}};
-  // The records live in the browser's storage: no directory to name.
-  game.RecordsDirectory.clear();
+  // The records live in the browser's storage, which has no directory to
+  // name; a class's live at the class's address, which the player knows.
+  game.RecordsDirectory = place.address;
+  tw::WebServerLink server;
+  tw::ClassRecords classRecords(server);
+  if (place.onServer) game.records = &classRecords;
   tw::RunProgram(game);
   tw_web_game_ended();
   return 0;

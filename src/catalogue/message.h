@@ -43,6 +43,15 @@ enum class Message : std::uint16_t {
   RecordFileUnreadable,  // the archive is there but cannot be read as one
   RecordFileNotWritten,  // the recording of a run could not write the file
   RecordFileBusy,        // another game kept the records for longer than a recording waits
+  // Records that a class's server keeps: what became of a run sent to it
+  // (the refusal's code follows RecordRunRefused), and what the score list
+  // says of itself when the class cannot be reached or runs wait to be
+  // sent (their count follows ScoreListWaiting).
+  RecordRunKept,
+  RecordRunRefused,
+  RecordClassClosed,
+  ScoreListOffline,
+  ScoreListWaiting,
   // The pager's words: its prompt at the foot of a full screen, and what it
   // says of a file it cannot show, the file's name following.
   PagerMore,

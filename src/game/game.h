@@ -15,6 +15,7 @@ class Speaker;
 class Clock;
 class Files;
 class Pager;
+class RunRecords;
 
 struct Platform {
   Display& display;
@@ -50,6 +51,9 @@ struct Game {
   std::string RecordsDirectory;
   MusicState music;
   Platform platform;
+  // Where runs are recorded, if not in the records directory alone (a
+  // class's server); the program that makes it owns it.
+  RunRecords* records = nullptr;
   // Called after every step of a run, once its curves are drawn: the replay
   // tool takes the curve values here from the very run that draws the chart.
   std::function<void()> afterStep;

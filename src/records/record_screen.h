@@ -3,6 +3,7 @@
 // the message stays until it has been read.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "catalogue/language.h"
@@ -20,5 +21,9 @@ void ShowFileMessage(Game& game, Message outcome, std::string_view fileName);
 // The same on page 0 in the text colours, as a dialog of a run shows it,
 // and back to the chart on page 1 afterwards.
 void ShowFileMessageOverChart(Game& game, Message outcome, std::string_view fileName);
+
+// The line (code page 437) over the chart in the same way: what became of
+// a run that the records keep elsewhere.
+void ShowMessageOverChart(Game& game, const std::string& line);
 
 }  // namespace tw

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "catalogue/message_catalogue.h"
 #include "game/game.h"
@@ -13,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/pager.h"
 #include "records/record_screen.h"
+#include "records/run_records.h"
 #include "text/ascii.h"
 #include "text/number_forms.h"
 #include "text/numeric_value.h"
@@ -133,8 +135,10 @@ void ShowScoreList(Game& game) {
   display.ShowPage(0);
   display.SetColours(7, 0);
   const Language language = GameLanguage(game);
+  const std::vector<std::string> notes = RecordsOf(game).BeforeScoreList(game);
   const auto listed = game.platform.files.FindIgnoringCase(kScoreFileName);
   game.platform.pager.Page(listed.value_or(std::string(kListedName)), PagerWordsIn(language));
+  for (const std::string& note : notes) display.WriteText(note, true);
 
   display.WriteText(MessageCatalogue::text(Message::ScoreListHeader, language), true);
   display.WriteText(MessageCatalogue::text(Message::ScoreListHint, language), true);

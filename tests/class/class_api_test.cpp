@@ -449,5 +449,61 @@ TEST_F(ClassServerTest, TheSiteIsServedUnderTheClassesAddressAndNothingOutsideIt
   EXPECT_EQ(server_->Stop(), 0) << server_->errors();
 }
 
+// The site as its build leaves it: hashed names with compressed copies
+// beside them, sent as they are to a browser that takes them, kept for good,
+// and checked with validators; the page itself asked after each time.
+TEST_F(ClassServerTest, TheSitesCompressedCopiesAreSentWithTheirValidators) {
+  const ClassAddresses a = AddClass("A");
+  const std::string program = "talerwerk.0123456789abcdef.js";
+  Write(site_ / program, "// the program, plain");
+  Write(site_ / (program + ".br"), "brotli bytes");
+  Write(site_ / (program + ".gz"), "gzip bytes");
+  StartServer();
+  httplib::Client raw("127.0.0.1", server_->port());
+  raw.set_decompress(false);
+  const std::string path = a.student + "/" + program;
+  struct Case {
+    std::string accepts, encoding, body;
+  };
+  for (const Case& c : {Case{"gzip, deflate, br", "br", "brotli bytes"}, Case{"gzip", "gzip", "gzip bytes"},
+                        Case{"br;q=0, gzip;q=0.5", "gzip", "gzip bytes"}, Case{"*", "br", "brotli bytes"},
+                        Case{"identity", "", "// the program, plain"}, Case{"", "", "// the program, plain"}}) {
+    const auto r = raw.Get(path.c_str(), {{"Accept-Encoding", c.accepts}});
+    ASSERT_TRUE(r) << c.accepts;
+    EXPECT_EQ(r->status, 200) << c.accepts;
+    EXPECT_EQ(r->get_header_value("Content-Encoding"), c.encoding) << c.accepts;
+    EXPECT_EQ(r->body, c.body) << c.accepts;
+    EXPECT_EQ(r->get_header_value("Content-Type"), "text/javascript; charset=utf-8") << c.accepts;
+    EXPECT_EQ(r->get_header_value("Vary"), "Accept-Encoding") << c.accepts;
+    EXPECT_EQ(r->get_header_value("Cache-Control"), "public, max-age=31536000, immutable") << c.accepts;
+    // The copy the browser holds is current: 304, without a body.
+    const std::string etag = r->get_header_value("ETag");
+    ASSERT_FALSE(etag.empty());
+    const auto again = raw.Get(path.c_str(), {{"Accept-Encoding", c.accepts}, {"If-None-Match", "\"x\", " + etag}});
+    EXPECT_EQ(again->status, 304) << c.accepts;
+    EXPECT_EQ(again->body, "");
+    EXPECT_EQ(again->get_header_value("ETag"), etag);
+    const auto since = raw.Get(path.c_str(), {{"Accept-Encoding", c.accepts},
+                                              {"If-Modified-Since", r->get_header_value("Last-Modified")}});
+    EXPECT_EQ(since->status, 304) << c.accepts;
+  }
+  // Each copy has a validator of its own: a brotli copy's is no gzip copy's.
+  const auto br = raw.Get(path.c_str(), {{"Accept-Encoding", "br"}});
+  const auto gz = raw.Get(path.c_str(), {{"Accept-Encoding", "gzip"}, {"If-None-Match", br->get_header_value("ETag")}});
+  EXPECT_EQ(gz->status, 200);
+  EXPECT_EQ(raw.Get(path.c_str(), {{"If-None-Match", "\"other\""}})->status, 200);
+  EXPECT_EQ(raw.Get(path.c_str(), {{"If-Modified-Since", "Thu, 01 Jan 1970 00:00:00 GMT"}})->status, 200);
+  // The copies are not files of their own to the page, and a copy with no
+  // file beside it is none.
+  Write(site_ / "orphan.js.gz", "no file beside it");
+  EXPECT_EQ(raw.Get((a.student + "/orphan.js").c_str(), {{"Accept-Encoding", "gzip"}})->status, 404);
+  // The page and a name without its hash are asked after each time.
+  const auto page = raw.Get((a.student + "/").c_str());
+  EXPECT_EQ(page->get_header_value("Cache-Control"), "no-cache");
+  EXPECT_FALSE(page->get_header_value("ETag").empty());
+  EXPECT_EQ(page->get_header_value("Vary"), "");
+  EXPECT_EQ(raw.Get((a.student + "/talerwerk.js").c_str())->get_header_value("Cache-Control"), "no-cache");
+}
+
 }  // namespace
 }  // namespace tw::testing

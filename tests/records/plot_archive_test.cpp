@@ -56,15 +56,6 @@ class PlotArchiveTest : public GameTest {
     screen.ShowPage(1);
     screen.SetChartViewport();
   }
-  // The text of page 0, where the recording's messages go, without
-  // changing the page that is shown.
-  std::string PageZeroRow(int row) {
-    const int shown = screen.shownPage();
-    screen.ShowPage(0);
-    std::string text = Row(row);
-    screen.ShowPage(shown);
-    return Cp437ToUtf8(text);
-  }
   // Whether text in that colour stands on the row of page 0.
   bool PageZeroRowHasColour(int row, int colour) {
     const int shown = screen.shownPage();

@@ -11,6 +11,7 @@
 #include "platform/virtual/picture.h"
 #include "platform/virtual/virtual_platform.h"
 #include "tests/platform/memory_files.h"
+#include "text/cp437.h"
 
 namespace tw::testing {
 
@@ -34,6 +35,15 @@ class GameTest : public ::testing::Test {
   }
   // The shown page's text as UTF-8, one line per row.
   std::string Text() const { return ScreenText(screen); }
+  // A text row of page 0 as UTF-8, where the records' messages over a chart
+  // go, without changing the page that is shown.
+  std::string PageZeroRow(int row) {
+    const int shown = screen.shownPage();
+    screen.ShowPage(0);
+    std::string text = Row(row);
+    screen.ShowPage(shown);
+    return Cp437ToUtf8(text);
+  }
 };
 
 }  // namespace tw::testing

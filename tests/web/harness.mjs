@@ -5,7 +5,8 @@
 //
 // The environment names the build: TW_WEB_SITE (the web build's site/),
 // TW_SESSION and TW_REPLAY (the native talerwerk-session and
-// talerwerk-replay); TW_CHROMIUM may name the browser.
+// talerwerk-replay), TW_CLASS (the class server, talerwerk-class);
+// TW_CHROMIUM may name the browser.
 import assert from "node:assert/strict";
 import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";

@@ -55,18 +55,26 @@ std::string JoinPage() {
 
 // httplib compresses with brotli at its slowest setting whenever a browser
 // accepts it: over a second of a core for a megabyte of page, and a client
-// could ask for that at will. Answers go out with gzip at most. The request
-// is httplib's own object, not a constant one, and the encoding is chosen
-// from it after the handler.
-void GzipAtMost(const httplib::Request& req) {
+// could ask for that at will. Answers go out with gzip at most, and an
+// answer that is compressed already (a copy the site's build made) not
+// again. The request is httplib's own object, not a constant one, and the
+// encoding is chosen from it after the handler.
+void GzipAtMost(const httplib::Request& req, const httplib::Response& res) {
   const std::string accepted = req.get_header_value("Accept-Encoding");
   auto& headers = const_cast<httplib::Request&>(req).headers;
   headers.erase("Accept-Encoding");
+  if (res.has_header("Content-Encoding")) return;
   if (accepted.find("gzip") != std::string::npos) headers.emplace("Accept-Encoding", "gzip");
 }
 
+void Route(ServerContext& ctx, const httplib::Request& req, httplib::Response& res);
+
 void Dispatch(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  GzipAtMost(req);
+  Route(ctx, req, res);
+  GzipAtMost(req, res);
+}
+
+void Route(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
   const std::string_view path = req.path;
   if (StartsWith(path, "/c/")) {
     const std::string_view rest = path.substr(3);
@@ -144,6 +152,7 @@ ClassServer::ClassServer(ClassStore& store, const SiteFiles& site, ServerOptions
     std::cerr << "talerwerk-class: " << req.method << " " << req.path.substr(0, 12) << "…: " << what << std::endl;
     res = httplib::Response();
     SendRefusal(res, 500, "server", "the server could not answer this request; nothing was changed");
+    GzipAtMost(req, res);
   });
   http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return;

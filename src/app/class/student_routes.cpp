@@ -2,6 +2,7 @@
 // archives and recordings, all under the class's address.
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "app/class/player_name.h"
@@ -45,6 +46,41 @@ std::optional<std::string> FromBase64(std::string_view text) {
   if (text.size() > 1 && text[text.size() - 2] == '=') --size;
   out.resize(size);
   return out;
+}
+
+// An HTTP date (RFC 9110's IMF-fixdate) of seconds since 1970.
+std::string HttpDate(std::int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[64];
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+  return text;
+}
+
+// Whether the browser's copy, as its validators describe it, is current:
+// If-None-Match when it is sent, otherwise If-Modified-Since.
+bool Unchanged(const httplib::Request& req, const std::string& etag, std::int64_t modified) {
+  if (req.has_header("If-None-Match")) {
+    const std::string match = req.get_header_value("If-None-Match");
+    std::size_t start = 0;
+    while (start <= match.size()) {
+      const std::size_t end = std::min(match.find(',', start), match.size());
+      std::string tag = match.substr(start, end - start);
+      start = end + 1;
+      tag.erase(0, tag.find_first_not_of(" \t"));
+      tag.erase(tag.find_last_not_of(" \t") + 1);
+      if (tag.rfind("W/", 0) == 0) tag.erase(0, 2);
+      if (tag == "*" || tag == etag) return true;
+    }
+    return false;
+  }
+  if (!req.has_header("If-Modified-Since")) return false;
+  std::tm since{};
+  const std::string text = req.get_header_value("If-Modified-Since");
+  const char* end = strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &since);
+  if (end == nullptr || *end != '\0') return false;
+  return modified <= static_cast<std::int64_t>(timegm(&since));
 }
 
 // The server's own date and time, as the game's clock gives them.
@@ -166,6 +202,33 @@ void Api(ServerContext& ctx, const httplib::Request& req, httplib::Response& res
   SendRefusal(res, 404, "not-found", "there is nothing at this address");
 }
 
+// A file of the game as a static server sends it: its compressed copy to a
+// browser that takes it, validators that spare it a second download, and a
+// name with its content's hash kept for good, while the page, which names
+// them, is asked after each time.
+void ServeSiteFile(const httplib::Request& req, httplib::Response& res, SiteFile file) {
+  const bool page = file.type.rfind("text/html", 0) == 0;
+  const std::string etag = file.etag;
+  const std::string modified = HttpDate(file.modified);
+  const auto validate = [&] {
+    SetSecurityHeaders(res, page ? PageKind::Game : PageKind::Plain);
+    res.headers.erase("Cache-Control");
+    res.set_header("Cache-Control", file.hashedName ? "public, max-age=31536000, immutable" : "no-cache");
+    res.set_header("ETag", etag);
+    res.set_header("Last-Modified", modified);
+    if (file.hasCopies) res.set_header("Vary", "Accept-Encoding");
+  };
+  if (Unchanged(req, etag, file.modified)) {
+    res.status = 304;
+    validate();
+    return;
+  }
+  const std::string encoding = file.encoding;
+  SendBytes(res, 200, std::move(file.content), file.type);
+  validate();
+  if (!encoding.empty()) res.set_header("Content-Encoding", encoding);
+}
+
 }  // namespace
 
 void HandleStudent(ServerContext& ctx, const httplib::Request& req, httplib::Response& res, std::string_view code,
@@ -182,15 +245,9 @@ void HandleStudent(ServerContext& ctx, const httplib::Request& req, httplib::Res
     res.set_header("Allow", "GET, HEAD");
     return SendRefusal(res, 405, "method", "the game's files are only read");
   }
-  auto file = ctx.site.Find(rest);
+  auto file = ctx.site.Find(rest, req.get_header_value("Accept-Encoding"));
   if (!file) return SendHtml(res, 404, MessagePage("Not found", "The game has no file of this name."));
-  const bool page = file->type.rfind("text/html", 0) == 0;
-  SendBytes(res, 200, std::move(file->content), file->type);
-  SetSecurityHeaders(res, page ? PageKind::Game : PageKind::Plain);
-  if (!page) {
-    res.headers.erase("Cache-Control");
-    res.set_header("Cache-Control", "no-cache");
-  }
+  ServeSiteFile(req, res, std::move(*file));
 }
 
 }  // namespace tw::classroom

@@ -261,9 +261,12 @@ Module.twHost = {
 };
 
 // The records: the directory /records kept in the browser's storage. It is
-// read in before the program starts and stored after every write.
+// read in before the program starts and stored after every write. A page
+// whose records a server keeps (Module.recordsPlace: { directory, server })
+// has a directory of its own for what that server gave it.
 Module.twRecords = {
-  directory: "/records",
+  directory: (Module.recordsPlace && Module.recordsPlace.directory) || "/records",
+  onServer: !!(Module.recordsPlace && Module.recordsPlace.server),
   // Why the storage could not be read, if it could not.
   loadError: null,
   releaseLock: null,
@@ -348,7 +351,7 @@ Module.preRun.push(() => {
   const records = Module.twRecords;
   addRunDependency("tw-records");
   const load = () => {
-    FS.mkdir(records.directory);
+    FS.mkdirTree(records.directory);
     try {
       FS.mount(IDBFS, {}, records.directory);
     } catch (error) {
@@ -374,10 +377,200 @@ Module.preRun.push(() => {
       records.releaseLock = release;
     });
   };
-  navigator.locks.request("talerwerk-records", { ifAvailable: true }, (lock) => {
+  const lockName = records.directory === "/records" ? "talerwerk-records" : "talerwerk-records " + records.directory;
+  navigator.locks.request(lockName, { ifAvailable: true }, (lock) => {
     if (lock) return hold();
     if (Module.onRecordsBusy) Module.onRecordsBusy();
-    navigator.locks.request("talerwerk-records", hold);
+    navigator.locks.request(lockName, hold);
     return undefined;
   });
 });
+
+// The server the page came from, for a program whose records it keeps:
+// reads, and deliveries that must reach it once. A delivery is stored in
+// the browser's storage (IndexedDB, a database for each records directory)
+// before it is sent, and sent again with its key, oldest first, for as
+// long as its answers leave it open (none, a 5xx, a 429): at the next
+// delivery, when the page loads, now and then while the page is open, and
+// when the browser finds its network again. The server takes a key it has
+// seen as the same request, so one sent twice counts once. Where the
+// storage cannot be used, a delivery is kept in the page only, and the page
+// is told (Module.onDeliveriesUnkept).
+Module.twServer = {
+  database: null,
+  // The database, or null where the browser's storage cannot be used.
+  opened: null,
+  memory: [],
+  // Deliveries that wait, as last counted; the order of the next one made.
+  waiting: 0,
+  order: 0,
+  // What the program's deliveries ended in: settled by a key, or the last
+  // answer that left them open.
+  settled: new Map(),
+  lastOpen: { status: 0, body: new Uint8Array(0) },
+  // Keys that the program waits on, whose end the page is not told of.
+  awaited: new Set(),
+  // The body of the last answer, until the program has copied it.
+  answer: new Uint8Array(0),
+  turn: Promise.resolve(),
+  kWaitMs: 20000,
+  kAgainMs: 30000,
+
+  leavesOpen: (status) => status === 0 || status === 429 || status >= 500,
+
+  open() {
+    if (this.opened) return this.opened;
+    this.opened = new Promise((resolve) => {
+      let request;
+      try {
+        request = indexedDB.open(this.database, 1);
+      } catch (error) {
+        resolve(null);
+        return;
+      }
+      request.onupgradeneeded = () => request.result.createObjectStore("deliveries", { keyPath: "key" });
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => resolve(null);
+      request.onblocked = () => resolve(null);
+    });
+    return this.opened;
+  },
+
+  // Runs `work` on the deliveries' store; resolves to its request's result
+  // once the transaction is done, or to `otherwise` when it fails.
+  async inStore(mode, work, otherwise) {
+    const db = await this.open();
+    if (!db) return otherwise;
+    return new Promise((resolve) => {
+      let result = otherwise;
+      try {
+        const transaction = db.transaction("deliveries", mode, { durability: "strict" });
+        const request = work(transaction.objectStore("deliveries"));
+        request.onsuccess = () => {
+          result = request.result === undefined ? true : request.result;
+        };
+        transaction.oncomplete = () => resolve(result);
+        transaction.onerror = () => resolve(otherwise);
+        transaction.onabort = () => resolve(otherwise);
+      } catch (error) {
+        resolve(otherwise);
+      }
+    });
+  },
+
+  async stored() {
+    const kept = await this.inStore("readonly", (store) => store.getAll(), []);
+    const all = kept.concat(this.memory.filter((m) => !kept.some((k) => k.key === m.key)));
+    return all.sort((a, b) => a.made - b.made || a.order - b.order);
+  },
+
+  async count() {
+    this.waiting = (await this.stored()).length;
+    if (Module.onDeliveriesWaiting) Module.onDeliveriesWaiting(this.waiting);
+    return this.waiting;
+  },
+
+  async keep(entry) {
+    if (await this.inStore("readwrite", (store) => store.put(entry), false)) return true;
+    this.memory.push(entry);
+    if (Module.onDeliveriesUnkept) Module.onDeliveriesUnkept();
+    return false;
+  },
+
+  async forget(key) {
+    this.memory = this.memory.filter((m) => m.key !== key);
+    await this.inStore("readwrite", (store) => store.delete(key), false);
+  },
+
+  async request(address, options) {
+    try {
+      // (Object.assign, not a spread: Emscripten's optimizer reads no spread.)
+      const response = await fetch(
+        address,
+        Object.assign({}, options, {
+          cache: "no-store",
+          credentials: "same-origin",
+          signal: AbortSignal.timeout(this.kWaitMs),
+        })
+      );
+      return { status: response.status, body: new Uint8Array(await response.arrayBuffer()) };
+    } catch (error) {
+      return { status: 0, body: new Uint8Array(0) };
+    }
+  },
+
+  // Sends what waits, oldest first, until an answer leaves one open.
+  async sendWaiting() {
+    for (const entry of await this.stored()) {
+      const answer = await this.request(entry.address, {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body: entry.json,
+      });
+      if (this.leavesOpen(answer.status)) {
+        this.lastOpen = answer;
+        break;
+      }
+      await this.forget(entry.key);
+      this.settled.set(entry.key, answer);
+      if (!this.awaited.has(entry.key) && Module.onDelivered) {
+        let body = null;
+        try {
+          body = JSON.parse(new TextDecoder().decode(answer.body));
+        } catch (error) {
+          body = null;
+        }
+        Module.onDelivered(answer.status, body);
+      }
+    }
+    await this.count();
+  },
+
+  // One sender at a time, in this page and in every other page of the
+  // same records.
+  flush() {
+    const send = () => this.sendWaiting();
+    if (typeof navigator !== "undefined" && navigator.locks)
+      return navigator.locks.request("talerwerk-deliveries " + this.database, send);
+    this.turn = this.turn.then(send, send);
+    return this.turn;
+  },
+
+  async get(address) {
+    const answer = await this.request(address, { method: "GET" });
+    this.answer = answer.body;
+    return answer.status;
+  },
+
+  async deliver(address, key, json) {
+    const entry = { key, address: new URL(address, document.baseURI).href, json, made: Date.now(), order: this.order++ };
+    this.awaited.add(key);
+    try {
+      await this.keep(entry);
+      await this.flush();
+      const answer = this.settled.get(key) || this.lastOpen;
+      this.settled.delete(key);
+      this.answer = answer.body;
+      return answer.status;
+    } finally {
+      this.awaited.delete(key);
+    }
+  },
+
+  newKey() {
+    const bytes = new Uint8Array(16);
+    crypto.getRandomValues(bytes);
+    return Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
+  },
+
+  start() {
+    this.database = "talerwerk-deliveries " + Module.twRecords.directory;
+    this.flush();
+    setInterval(() => {
+      if (this.waiting > 0) this.flush();
+    }, this.kAgainMs);
+    window.addEventListener("online", () => this.flush());
+  },
+};
+
+if (Module.twRecords.onServer) Module.preRun.push(() => Module.twServer.start());

@@ -1,12 +1,11 @@
-// The records directory of a web page: /records in the page's file system,
-// read in from the browser's storage before the program starts.
+// The records directory of a web page (/records in the page's file system,
+// or one of a class's), read in from the browser's storage before the
+// program starts.
 #pragma once
 
 #include "platform/web/synced_files.h"
 
 namespace tw {
-
-inline constexpr const char* kWebRecordsDirectory = "/records";
 
 // The browser's storage (Module.twRecords): a store waits until the
 // directory is stored and says why it could not be (full, refused,
