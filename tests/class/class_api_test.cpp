@@ -3,7 +3,6 @@
 // listed, redrawn and refused, the teacher's pages behind their link, and
 // the site's files and nothing beside them.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <regex>
 #include <thread>
@@ -38,7 +37,7 @@ void ExpectScoreList(const std::string& list, const std::vector<std::pair<std::s
   EXPECT_TRUE(std::regex_match(times, std::regex("([0-2][0-9]:[0-5][0-9])+"))) << times;
 }
 
-TEST_F(ClassServerTest, ClassesAreMadeListedClosedAndRemovedFromTheCommandLine) {
+TEST_P(ClassServerTest, ClassesAreMadeListedClosedAndRemovedFromTheCommandLine) {
   const ClassAddresses a = AddClass("Klasse 7b");
   EXPECT_TRUE(std::regex_match(a.student, std::regex("/c/[0-9A-HJKMNP-TV-Z]{16}"))) << a.student;
   EXPECT_TRUE(std::regex_match(a.teacher, std::regex("/t/[0-9A-HJKMNP-TV-Z]{68}"))) << a.teacher;
@@ -49,9 +48,7 @@ TEST_F(ClassServerTest, ClassesAreMadeListedClosedAndRemovedFromTheCommandLine) 
   EXPECT_EQ(list.status, 0);
   EXPECT_EQ(list.out, a.student + "\topen\t0 runs\tKlasse 7b\n" + b.student + "\topen\t0 runs\tPhysik\n");
   // The database keeps no teacher's link, only its hash.
-  std::ifstream file(db_, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), {});
-  EXPECT_EQ(bytes.find(a.teacher.substr(3 + 16)), std::string::npos);
+  EXPECT_EQ(database_->StoredClassesAndSessions().find(a.teacher.substr(3 + 16)), std::string::npos);
 
   // A code as typed: lower case, in groups.
   std::string typed = a.code();
@@ -90,28 +87,26 @@ TEST_F(ClassServerTest, ClassesAreMadeListedClosedAndRemovedFromTheCommandLine) 
   EXPECT_NE(migrate.out.find("schema 1 (already)"), std::string::npos) << migrate.out;
 
   // A database that a newer program made is left alone.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(db_.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO schema_migrations VALUES (99, 0)", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  database_->Execute("INSERT INTO schema_migrations VALUES (99, 0)");
   for (const std::vector<std::string>& args : {std::vector<std::string>{"class", "list"}, {"db", "migrate"}}) {
     const ProgramResult newer = Cli(args);
     EXPECT_EQ(newer.status, 1);
     EXPECT_NE(newer.err.find("newer"), std::string::npos) << newer.err;
   }
-  // Nor is a file that is no database.
-  Write(db_, std::string(4096, 'x'));
-  EXPECT_EQ(Cli({"class", "list"}).status, 1);
+  // Nor is a file that is no database, or a database that is not there.
+  const ProgramResult unusable = CliOn(database_->Unusable(temp_.path()), {"class", "list"});
+  EXPECT_EQ(unusable.status, 1);
+  EXPECT_NE(unusable.err.find("database"), std::string::npos) << unusable.err;
 }
 
-TEST_F(ClassServerTest, AsRootTheProgramRefusesToStartUnlessTold) {
+TEST_P(ClassServerTest, AsRootTheProgramRefusesToStartUnlessTold) {
   if (::geteuid() != 0) GTEST_SKIP() << "not root";
   const ProgramResult r = Cli({"class", "list"}, false);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("root"), std::string::npos);
 }
 
-TEST_F(ClassServerTest, RunsAreRecordedInOrderListedRedrawnAndAnsweredOnceForEachKey) {
+TEST_P(ClassServerTest, RunsAreRecordedInOrderListedRedrawnAndAnsweredOnceForEachKey) {
   const PlayedArchives& played = PlayedArchives::Get();
   ASSERT_FALSE(played.honour.empty());
   const ClassAddresses a = AddClass("A");
@@ -164,7 +159,7 @@ TEST_F(ClassServerTest, RunsAreRecordedInOrderListedRedrawnAndAnsweredOnceForEac
   EXPECT_EQ(info["open"], true);
 }
 
-TEST_F(ClassServerTest, WhatTheGameWouldNotRecordIsRefusedWithAReasonAndLeavesNoGap) {
+TEST_P(ClassServerTest, WhatTheGameWouldNotRecordIsRefusedWithAReasonAndLeavesNoGap) {
   const PlayedArchives& played = PlayedArchives::Get();
   const ClassAddresses a = AddClass("A");
   StartServer();
@@ -225,7 +220,7 @@ TEST_F(ClassServerTest, WhatTheGameWouldNotRecordIsRefusedWithAReasonAndLeavesNo
   EXPECT_EQ(Json(Record(a, "Bob", "k10", played.honour))["number"], 2);
 }
 
-TEST_F(ClassServerTest, AClassOfThirtyRecordsAtOnceFromOneAddress) {
+TEST_P(ClassServerTest, AClassOfThirtyRecordsAtOnceFromOneAddress) {
   const PlayedArchives& played = PlayedArchives::Get();
   const ClassAddresses a = AddClass("A");
   StartServer();  // the limits as they are by default
@@ -245,7 +240,7 @@ TEST_F(ClassServerTest, AClassOfThirtyRecordsAtOnceFromOneAddress) {
   EXPECT_EQ(Json(Get(a.student + "/api/class"))["lastNumber"], 30);
 }
 
-TEST_F(ClassServerTest, RecordingsFromOneAddressAreLimited) {
+TEST_P(ClassServerTest, RecordingsFromOneAddressAreLimited) {
   const PlayedArchives& played = PlayedArchives::Get();
   const ClassAddresses a = AddClass("A");
   StartServer({"--record-burst", "3", "--record-rate", "6"});
@@ -258,7 +253,7 @@ TEST_F(ClassServerTest, RecordingsFromOneAddressAreLimited) {
   EXPECT_EQ(Get(a.student + "/api/score")->status, 200);
 }
 
-TEST_F(ClassServerTest, TheTeacherPagesOpenOnlyWithTheClassesLinkAndShowCompareAndExport) {
+TEST_P(ClassServerTest, TheTeacherPagesOpenOnlyWithTheClassesLinkAndShowCompareAndExport) {
   const PlayedArchives& played = PlayedArchives::Get();
   const ClassAddresses a = AddClass("7b <Physik> & \"Chemie\"");
   const ClassAddresses b = AddClass("B");
@@ -408,7 +403,7 @@ TEST_F(ClassServerTest, TheTeacherPagesOpenOnlyWithTheClassesLinkAndShowCompareA
   EXPECT_EQ(Get(page, fresh)->status, 403);
 }
 
-TEST_F(ClassServerTest, TheSiteIsServedUnderTheClassesAddressAndNothingOutsideIt) {
+TEST_P(ClassServerTest, TheSiteIsServedUnderTheClassesAddressAndNothingOutsideIt) {
   const ClassAddresses a = AddClass("A");
   StartServer();
   const auto index = Get(a.student + "/");
@@ -448,6 +443,9 @@ TEST_F(ClassServerTest, TheSiteIsServedUnderTheClassesAddressAndNothingOutsideIt
   // SIGTERM ends the server in good order.
   EXPECT_EQ(server_->Stop(), 0) << server_->errors();
 }
+
+// Every test of the suite (here and in the crash tests) against each store.
+INSTANTIATE_TEST_SUITE_P(Stores, ClassServerTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
 
 }  // namespace
 }  // namespace tw::testing

@@ -32,7 +32,7 @@ std::vector<int> ListedNumbers(const std::string& list) {
   return numbers;
 }
 
-TEST_F(ClassServerTest, AfterAKillEveryAcknowledgedRunIsThereAndNumberingGoesOn) {
+TEST_P(ClassServerTest, AfterAKillEveryAcknowledgedRunIsThereAndNumberingGoesOn) {
   const PlayedArchives& played = PlayedArchives::Get();
   const std::string archives[] = {played.honour, played.noConfidence, played.level4};
   const ClassAddresses cls = AddClass("Crash");
@@ -63,7 +63,8 @@ TEST_F(ClassServerTest, AfterAKillEveryAcknowledgedRunIsThereAndNumberingGoesOn)
       }
     });
   }
-  for (;;) {
+  // (A client that met a failure has stopped: the wait is bounded.)
+  for (int waited = 0; waited < 30000; waited += 2) {
     {
       std::lock_guard g(lock);
       if (acknowledged.size() >= 150) break;

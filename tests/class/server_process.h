@@ -98,6 +98,8 @@ class ServerProcess {
     out_ = out[0];
     std::smatch m;
     if (std::regex_search(line, m, std::regex("http://127\\.0\\.0\\.1:([0-9]+)/"))) port_ = std::stoi(m[1]);
+    if (std::regex_search(line, m, std::regex("metrics at http://127\\.0\\.0\\.1:([0-9]+)/metrics")))
+      metricsPort_ = std::stoi(m[1]);
   }
   ~ServerProcess() {
     Stop();
@@ -109,6 +111,8 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   int port() const { return port_; }
+  // The metrics listener's, when --metrics was given.
+  int metricsPort() const { return metricsPort_; }
   pid_t pid() const { return pid_; }
   bool running() const { return port_ > 0; }
 
@@ -138,6 +142,7 @@ class ServerProcess {
   pid_t pid_ = -1;
   int out_ = -1;
   int port_ = 0;
+  int metricsPort_ = 0;
   int exit_ = -1;
   std::filesystem::path errPath_;
 };

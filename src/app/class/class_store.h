@@ -14,13 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/class/schema_migrations.h"
 #include "app/class/secrets.h"
 
 namespace tw::classroom {
-
-// The schema version this program writes; a database at another version is
-// brought to it by `talerwerk-class db migrate`.
-inline constexpr int kSchemaVersion = 1;
 
 struct ClassRow {
   std::int64_t id = 0;
@@ -106,6 +103,8 @@ class ClassStore {
   // migration of it to kSchemaVersion, one transaction a version.
   virtual int SchemaVersion() = 0;
   virtual void Migrate() = 0;
+  // Throws when the database cannot be reached (the health check).
+  virtual void Ping() = 0;
 
   // False when the code or the selector is taken (the caller draws again).
   virtual bool AddClass(const NewClass& added) = 0;
