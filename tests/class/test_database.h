@@ -133,6 +133,18 @@ class TestDatabase {
     return WithDatabase(cluster_, name_ + "_missing");
   }
 
+  // The database refuses every connection, and ends those it has, as a
+  // database that is down does; then takes them again.
+  void SetReachable(bool reachable) {
+#if TALERWERK_POSTGRES
+    if (kind_ != StoreKind::Postgres) return;
+    Maintenance("ALTER DATABASE " + name_ + (reachable ? " ALLOW_CONNECTIONS true" : " ALLOW_CONNECTIONS false"));
+    if (!reachable) EndSessions();
+#else
+    (void)reachable;
+#endif
+  }
+
   // Ends every session the server has with the database, as a restart of
   // the database does; false for a store that has no sessions to end.
   bool EndSessions() {
