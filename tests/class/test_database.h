@@ -7,6 +7,7 @@
 // skipped; under it (TALERWERK_TEST_SCRIPT), a missing cluster fails them.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,13 +18,12 @@
 #include <ostream>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "app/class/open_store.h"
 #if TALERWERK_POSTGRES
 #include "app/class/pg_db.h"
 #endif
 #include "app/class/sqlite_db.h"
+#include "tests/class/pg_address.h"
 
 namespace tw::testing {
 
@@ -32,19 +32,8 @@ enum class StoreKind { Sqlite, Postgres };
 inline std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info) {
   return info.param == StoreKind::Sqlite ? "SQLite" : "PostgreSQL";
 }
-inline void PrintTo(StoreKind kind, std::ostream* out) { *out << (kind == StoreKind::Sqlite ? "SQLite" : "PostgreSQL"); }
-
-// The address of another database in the same cluster: the name between
-// the host part and the parameters replaced.
-inline std::string WithDatabase(const std::string& address, const std::string& name) {
-  const std::size_t host = address.find("://") + 3;
-  const std::size_t slash = address.find('/', host);
-  const std::size_t query = address.find('?', host);
-  if (slash == std::string::npos || (query != std::string::npos && query < slash))
-    return address.substr(0, query == std::string::npos ? address.size() : query) + "/" + name +
-           (query == std::string::npos ? "" : address.substr(query));
-  const std::size_t end = query == std::string::npos ? address.size() : query;
-  return address.substr(0, slash + 1) + name + address.substr(end);
+inline void PrintTo(StoreKind kind, std::ostream* out) {
+  *out << (kind == StoreKind::Sqlite ? "SQLite" : "PostgreSQL");
 }
 
 class TestDatabase {
@@ -115,8 +104,10 @@ class TestDatabase {
     }
 #if TALERWERK_POSTGRES
     classroom::PgConnection c(address_);
-    return c.Run("SELECT concat((SELECT string_agg(c::text, ' ') FROM classes c), ' ',"
-                 " (SELECT string_agg(s::text, ' ') FROM teacher_sessions s))")
+    return c
+        .Run(
+            "SELECT concat((SELECT string_agg(c::text, ' ') FROM classes c), ' ',"
+            " (SELECT string_agg(s::text, ' ') FROM teacher_sessions s))")
         .Bytes(0, 0);
 #else
     return {};
@@ -155,7 +146,8 @@ class TestDatabase {
             classroom::PgParams().Text(name_));
       // Each ends a moment later, its farewell sent to the client.
       for (int i = 0; i < 500; ++i) {
-        if (c.Run("SELECT count(*) FROM pg_stat_activity WHERE datname = $1", classroom::PgParams().Text(name_)).Int(0, 0) == 0)
+        if (c.Run("SELECT count(*) FROM pg_stat_activity WHERE datname = $1", classroom::PgParams().Text(name_))
+                .Int(0, 0) == 0)
           break;
         ::usleep(10000);
       }
@@ -177,12 +169,12 @@ class TestDatabase {
 };
 
 // For a fixture's SetUp: the test goes no further without its database.
-#define TW_NEED_DATABASE(db)                                                      \
-  do {                                                                            \
-    if (::tw::testing::TestDatabase::Missing(db)) {                               \
+#define TW_NEED_DATABASE(db)                                                        \
+  do {                                                                              \
+    if (::tw::testing::TestDatabase::Missing(db)) {                                 \
       if (::tw::testing::TestDatabase::UnderTestScript()) FAIL() << (db).missing(); \
-      GTEST_SKIP() << (db).missing();                                             \
-    }                                                                             \
+      GTEST_SKIP() << (db).missing();                                               \
+    }                                                                               \
   } while (false)
 
 }  // namespace tw::testing

@@ -158,7 +158,8 @@ PgConnection::PgConnection(const std::string& conninfo) {
   }
   // The server's notices ("already exists, skipping") are no concern of
   // the server's log.
-  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      conn_, [](void*, const char*) {}, nullptr);
 }
 
 PgConnection::~PgConnection() { PQfinish(conn_); }
@@ -179,18 +180,60 @@ PgResult PgConnection::Check(PGresult* result) {
   return PgResult(result);
 }
 
-PgResult PgConnection::Run(const char* sql, const PgParams& params) {
+const std::string& PgConnection::Prepared(const char* sql) {
   auto found = prepared_.find(sql);
   if (found == prepared_.end()) {
     std::string name = "tw" + std::to_string(prepared_.size());
     Check(PQprepare(conn_, name.c_str(), sql, 0, nullptr));
     found = prepared_.emplace(sql, std::move(name)).first;
   }
+  return found->second;
+}
+
+PgResult PgConnection::Run(const char* sql, const PgParams& params) {
+  const std::string& name = Prepared(sql);
   std::vector<const char*> values;
   std::vector<int> lengths, formats;
   params.Fill(values, lengths, formats);
-  return Check(PQexecPrepared(conn_, found->second.c_str(), params.size(), values.data(), lengths.data(),
-                              formats.data(), 1));
+  return Check(PQexecPrepared(conn_, name.c_str(), params.size(), values.data(), lengths.data(), formats.data(), 1));
+}
+
+std::vector<PgResult> PgConnection::RunTogether(std::initializer_list<Statement> statements) {
+  std::vector<const std::string*> names;
+  for (const Statement& s : statements) names.push_back(&Prepared(s.sql));
+  if (PQenterPipelineMode(conn_) != 1) Fail(nullptr);
+  std::size_t sent = 0;
+  for (const Statement& s : statements) {
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    s.params.Fill(values, lengths, formats);
+    if (PQsendQueryPrepared(conn_, names[sent]->c_str(), s.params.size(), values.data(), lengths.data(), formats.data(),
+                            1) != 1)
+      break;
+    ++sent;
+  }
+  const bool synced = PQpipelineSync(conn_) == 1;
+  std::vector<PgResult> results;
+  PGresult* failure = nullptr;
+  for (std::size_t i = 0; i < sent && synced; ++i) {
+    PGresult* r = PQgetResult(conn_);
+    if (!r) break;  // the connection is gone
+    const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+      results.emplace_back(r);
+    } else if (!failure && status != PGRES_PIPELINE_ABORTED) {
+      failure = r;
+    } else {
+      PQclear(r);
+    }
+    // Each statement's results end with a null.
+    while (PGresult* more = PQgetResult(conn_)) PQclear(more);
+    if (PQstatus(conn_) != CONNECTION_OK) break;
+  }
+  if (PQstatus(conn_) == CONNECTION_OK && synced) PQclear(PQgetResult(conn_));  // the sync's own
+  PQexitPipelineMode(conn_);
+  if (failure || results.size() != statements.size()) Fail(failure);
+  return results;
 }
 
 void PgConnection::Execute(const char* sql) { Check(PQexec(conn_, sql)); }

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -99,6 +100,14 @@ class PgConnection {
   // Runs `sql`, prepared once for this connection under a name of its own.
   // `sql` must be a string that lives as long as the program (a literal).
   PgResult Run(const char* sql, const PgParams& params = {});
+  // Statements sent at once, in a pipeline, and answered together: one
+  // round trip for all. When one fails, those after it are not run, and
+  // the first failure is thrown.
+  struct Statement {
+    const char* sql;  // as for Run
+    const PgParams& params;
+  };
+  std::vector<PgResult> RunTogether(std::initializer_list<Statement> statements);
   // SQL without parameters: transactions and the schema.
   void Execute(const char* sql);
   // False when the server has ended this connection, as it does to every
@@ -108,6 +117,9 @@ class PgConnection {
  private:
   [[noreturn]] void Fail(PGresult* result);
   PgResult Check(PGresult* result);
+  // The name `sql` is prepared under on this connection, prepared now if
+  // it was not yet.
+  const std::string& Prepared(const char* sql);
   PGconn* conn_ = nullptr;
   std::unordered_map<const char*, std::string> prepared_;
 };
@@ -116,6 +128,9 @@ class PgConnection {
 class PgTransaction {
  public:
   explicit PgTransaction(PgConnection& c) : c_(c) { c_.Execute("BEGIN"); }
+  // For a transaction whose BEGIN and COMMIT go with other statements.
+  struct SentWithStatements {};
+  PgTransaction(PgConnection& c, SentWithStatements) : c_(c) {}
   ~PgTransaction();
   PgTransaction(const PgTransaction&) = delete;
   PgTransaction& operator=(const PgTransaction&) = delete;
@@ -123,6 +138,7 @@ class PgTransaction {
     done_ = true;
     c_.Execute("COMMIT");
   }
+  void Committed() { done_ = true; }
 
  private:
   PgConnection& c_;

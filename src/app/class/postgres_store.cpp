@@ -99,16 +99,22 @@ int VersionOf(PgConnection& c) {
 // this one has committed, and then reads the number and the keys it left.
 RecordingResult RecordIn(PgConnection& c, const RecordingRequest& q) {
   using Status = RecordingResult::Status;
-  PgTransaction t(c);
-  const PgResult cls = c.Run("SELECT is_open, last_number FROM classes WHERE id = $1 FOR UPDATE", PgParams().Int(q.classId));
+  // Two round trips: the lock and what it guards read, then the run
+  // written and committed.
+  PgTransaction t(c, PgTransaction::SentWithStatements{});
+  const PgParams none, ofClass = PgParams().Int(q.classId), ofKey = PgParams().Int(q.classId).Text(q.idempotencyKey);
+  const std::vector<PgResult> read = c.RunTogether({
+      {"BEGIN", none},
+      {"SELECT is_open, last_number FROM classes WHERE id = $1 FOR UPDATE", ofClass},
+      // Read after the lock, so that a key that another process recorded
+      // while this one waited for it is seen.
+      {"SELECT number, request_digest, removed FROM runs WHERE class_id = $1 AND idempotency_key = $2", ofKey},
+  });
+  const PgResult& cls = read[1];
+  const PgResult& known = read[2];
   if (cls.rows() == 0) return {Status::NoClass, 0, false};
   const bool open = cls.Bool(0, 0);
   const std::int64_t number = cls.Int(0, 1) + 1;
-
-  // Read after the lock, so that a key that another process recorded
-  // while this one waited is seen.
-  const PgResult known = c.Run("SELECT number, request_digest, removed FROM runs WHERE class_id = $1 AND idempotency_key = $2",
-                               PgParams().Int(q.classId).Text(q.idempotencyKey));
   if (known.rows() > 0) {
     const bool same = SameDigest(DigestOf(known, 0, 1), q.requestDigest);
     return {same ? Status::Repeated : Status::KeyConflict, known.Int(0, 0), known.Bool(0, 2)};
@@ -117,35 +123,39 @@ RecordingResult RecordIn(PgConnection& c, const RecordingRequest& q) {
 
   const RunValues& v = q.values;
   const std::string line = q.scoreLine(number);
-  c.Run("WITH counted AS (UPDATE classes SET last_number = $2, run_count = run_count + 1 WHERE id = $1),"
-        " run AS (INSERT INTO runs (class_id, number, idempotency_key, request_digest, player_name, recorded_date,"
-        " recorded_time, recorded_at, level, score, outcome, period1_employment, period1_poverty, period1_failed,"
-        " period2_employment, period2_poverty, final_employment, final_poverty, average_poverty, score_line)"
-        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $20))"
-        " INSERT INTO archives (class_id, number, bytes) VALUES ($1, $2, $21)",
-        PgParams()
-            .Int(q.classId)
-            .Int(number)
-            .Text(q.idempotencyKey)
-            .Bytes(Bytes(q.requestDigest))
-            .Bytes(v.playerName)
-            .Text(v.date)
-            .Text(v.time)
-            .Int(v.recordedAt)
-            .Int(v.level)
-            .Real(v.score)
-            .Int(v.outcome)
-            .Real(v.period1Employment)
-            .Real(v.period1Poverty)
-            .Bool(v.period1Failed)
-            .Real(v.period2Employment)
-            .Real(v.period2Poverty)
-            .Real(v.finalEmployment)
-            .Real(v.finalPoverty)
-            .Real(v.averagePoverty)
-            .Bytes(line)
-            .Bytes(q.archive));
-  t.Commit();
+  const PgParams run = PgParams()
+                           .Int(q.classId)
+                           .Int(number)
+                           .Text(q.idempotencyKey)
+                           .Bytes(Bytes(q.requestDigest))
+                           .Bytes(v.playerName)
+                           .Text(v.date)
+                           .Text(v.time)
+                           .Int(v.recordedAt)
+                           .Int(v.level)
+                           .Real(v.score)
+                           .Int(v.outcome)
+                           .Real(v.period1Employment)
+                           .Real(v.period1Poverty)
+                           .Bool(v.period1Failed)
+                           .Real(v.period2Employment)
+                           .Real(v.period2Poverty)
+                           .Real(v.finalEmployment)
+                           .Real(v.finalPoverty)
+                           .Real(v.averagePoverty)
+                           .Bytes(line)
+                           .Bytes(q.archive);
+  c.RunTogether({
+      {"WITH counted AS (UPDATE classes SET last_number = $2, run_count = run_count + 1 WHERE id = $1),"
+       " run AS (INSERT INTO runs (class_id, number, idempotency_key, request_digest, player_name, recorded_date,"
+       " recorded_time, recorded_at, level, score, outcome, period1_employment, period1_poverty, period1_failed,"
+       " period2_employment, period2_poverty, final_employment, final_poverty, average_poverty, score_line)"
+       " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $20))"
+       " INSERT INTO archives (class_id, number, bytes) VALUES ($1, $2, $21)",
+       run},
+      {"COMMIT", none},
+  });
+  t.Committed();
   return {Status::Recorded, number, false};
 }
 
@@ -168,7 +178,8 @@ void PostgresStore::Migrate() {
     PgTransaction t(*c);
     // Another process may be migrating at this moment; the lock settles it.
     c->Run("SELECT pg_advisory_xact_lock($1)", PgParams().Int(kMigrationLock));
-    c->Execute("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)");
+    c->Execute(
+        "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)");
     if (VersionOf(*c) >= m.version) continue;
     c->Execute(m.sql);
     c->Run("INSERT INTO schema_migrations (version, applied_at) VALUES ($1, extract(epoch FROM now())::bigint)",
@@ -185,13 +196,14 @@ void PostgresStore::Ping() {
 bool PostgresStore::AddClass(const NewClass& added) {
   PgPool::Lease c(pool_);
   try {
-    c->Run("INSERT INTO classes (name, code, teacher_selector, teacher_verifier, created_at) VALUES ($1, $2, $3, $4, $5)",
-           PgParams()
-               .Text(added.name)
-               .Text(added.code)
-               .Text(added.teacherSelector)
-               .Bytes(Bytes(added.teacherVerifier))
-               .Int(added.createdAt));
+    c->Run(
+        "INSERT INTO classes (name, code, teacher_selector, teacher_verifier, created_at) VALUES ($1, $2, $3, $4, $5)",
+        PgParams()
+            .Text(added.name)
+            .Text(added.code)
+            .Text(added.teacherSelector)
+            .Bytes(Bytes(added.teacherVerifier))
+            .Int(added.createdAt));
   } catch (const PgError& e) {
     if (e.sqlstate() == kUniqueViolation) return false;
     throw;
@@ -221,7 +233,8 @@ std::optional<ClassRow> PostgresStore::ClassById(std::int64_t id) {
 
 std::optional<TeacherKey> PostgresStore::TeacherKeyBySelector(std::string_view selector) {
   PgPool::Lease c(pool_);
-  const PgResult r = c->Run("SELECT id, teacher_verifier FROM classes WHERE teacher_selector = $1", PgParams().Text(selector));
+  const PgResult r =
+      c->Run("SELECT id, teacher_verifier FROM classes WHERE teacher_selector = $1", PgParams().Text(selector));
   if (r.rows() == 0) return std::nullopt;
   return TeacherKey{r.Int(0, 0), DigestOf(r, 0, 1)};
 }
@@ -264,16 +277,16 @@ RecordingResult PostgresStore::Record(const RecordingRequest& request) {
 
 std::string PostgresStore::ScoreList(std::int64_t classId) {
   PgPool::Lease c(pool_);
-  const PgResult r = c->Run(
-      "SELECT string_agg(score_line, ''::bytea ORDER BY number) FROM runs WHERE class_id = $1 AND NOT removed",
-      PgParams().Int(classId));
+  const PgResult r =
+      c->Run("SELECT string_agg(score_line, ''::bytea ORDER BY number) FROM runs WHERE class_id = $1 AND NOT removed",
+             PgParams().Int(classId));
   return r.rows() && !r.IsNull(0, 0) ? r.Bytes(0, 0) : std::string();
 }
 
 std::optional<std::string> PostgresStore::Archive(std::int64_t classId, std::int64_t number) {
   PgPool::Lease c(pool_);
-  const PgResult r = c->Run("SELECT bytes FROM archives WHERE class_id = $1 AND number = $2",
-                            PgParams().Int(classId).Int(number));
+  const PgResult r =
+      c->Run("SELECT bytes FROM archives WHERE class_id = $1 AND number = $2", PgParams().Int(classId).Int(number));
   if (r.rows() == 0) return std::nullopt;
   return r.Bytes(0, 0);
 }
@@ -317,11 +330,11 @@ bool PostgresStore::RemoveRun(std::int64_t classId, std::int64_t number) {
   PgTransaction t(*c);
   // The class's row first, as a recording takes it: the two never wait for each other in turn.
   c->Run("SELECT 1 FROM classes WHERE id = $1 FOR UPDATE", PgParams().Int(classId));
-  const bool removed =
-      c->Run("UPDATE runs SET removed = TRUE, player_name = ''::bytea, score_line = ''::bytea"
-             " WHERE class_id = $1 AND number = $2 AND NOT removed",
-             PgParams().Int(classId).Int(number))
-          .changed() > 0;
+  const bool removed = c->Run(
+                            "UPDATE runs SET removed = TRUE, player_name = ''::bytea, score_line = ''::bytea"
+                            " WHERE class_id = $1 AND number = $2 AND NOT removed",
+                            PgParams().Int(classId).Int(number))
+                           .changed() > 0;
   if (removed) c->Run("UPDATE classes SET run_count = run_count - 1 WHERE id = $1", PgParams().Int(classId));
   c->Run("DELETE FROM archives WHERE class_id = $1 AND number = $2", PgParams().Int(classId).Int(number));
   t.Commit();
@@ -336,8 +349,9 @@ void PostgresStore::AddSession(const SessionRow& session) {
 
 std::optional<SessionRow> PostgresStore::SessionBySelector(std::string_view selector, std::int64_t now) {
   PgPool::Lease c(pool_);
-  const PgResult r = c->Run("SELECT verifier, class_id, expires_at FROM teacher_sessions WHERE selector = $1 AND expires_at > $2",
-                            PgParams().Text(selector).Int(now));
+  const PgResult r =
+      c->Run("SELECT verifier, class_id, expires_at FROM teacher_sessions WHERE selector = $1 AND expires_at > $2",
+             PgParams().Text(selector).Int(now));
   if (r.rows() == 0) return std::nullopt;
   return SessionRow{std::string(selector), DigestOf(r, 0, 0), r.Int(0, 1), r.Int(0, 2)};
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-
 #include <nlohmann/json.hpp>
 
 namespace tw::classroom {
@@ -91,17 +90,16 @@ std::string Dumped(const nlohmann::ordered_json& line) {
 
 std::string RequestLogLine(std::chrono::system_clock::time_point at, std::string_view method, std::string_view path,
                            int status, std::optional<double> milliseconds) {
-  nlohmann::ordered_json line = {{"time", Timestamp(at)},
-                                 {"method", MethodOf(method)},
-                                 {"path", RedactedPath(path)},
-                                 {"status", status}};
+  nlohmann::ordered_json line = {
+      {"time", Timestamp(at)}, {"method", MethodOf(method)}, {"path", RedactedPath(path)}, {"status", status}};
   if (milliseconds) line["ms"] = std::round(*milliseconds * 1000) / 1000;
   return Dumped(line);
 }
 
 std::string ErrorLogLine(std::chrono::system_clock::time_point at, std::string_view method, std::string_view path,
                          std::string_view error) {
-  return Dumped({{"time", Timestamp(at)}, {"method", MethodOf(method)}, {"path", RedactedPath(path)}, {"error", error}});
+  return Dumped(
+      {{"time", Timestamp(at)}, {"method", MethodOf(method)}, {"path", RedactedPath(path)}, {"error", error}});
 }
 
 }  // namespace tw::classroom

@@ -36,13 +36,16 @@ ServerMetrics::ServerMetrics()
   recordings_.Add({{"result", "repeated"}});
 }
 
-void ServerMetrics::Request(std::string_view route, std::string_view method, int status, std::optional<double> seconds) {
+void ServerMetrics::Request(std::string_view route, std::string_view method, int status,
+                            std::optional<double> seconds) {
   requests_.Add({{"route", std::string(route)}, {"method", std::string(method)}, {"status", std::to_string(status)}})
       .Increment();
   if (seconds) latency_.Add({{"route", std::string(route)}}, kSeconds).Observe(*seconds);
 }
 
-void ServerMetrics::Recorded(bool repeated) { recordings_.Add({{"result", repeated ? "repeated" : "recorded"}}).Increment(); }
+void ServerMetrics::Recorded(bool repeated) {
+  recordings_.Add({{"result", repeated ? "repeated" : "recorded"}}).Increment();
+}
 
 void ServerMetrics::Refused(std::string_view reason) { refusals_.Add({{"reason", std::string(reason)}}).Increment(); }
 
