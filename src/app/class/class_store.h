@@ -1,10 +1,12 @@
 // Where the class server keeps its classes, their runs and the teachers'
-// sessions: one narrow interface, so that another database can keep them
-// too. Each operation is all or nothing. A recording is, from the choice of
-// its number to its score line and archive, inside one transaction of the
+// sessions: one narrow interface, which SQLite and PostgreSQL implement.
+// Each operation is all or nothing. A recording is, from the choice of its
+// number to its score line and archive, inside one transaction of the
 // database (a store may write several recordings in one, each a savepoint of
 // its own): no number is given twice, a refused or repeated run leaves no
-// gap, and nothing is acknowledged before it is on disk.
+// gap, and nothing is acknowledged before it is on disk. All of it holds for
+// any number of server processes on one database: a store keeps nothing
+// that another process would need.
 #pragma once
 
 #include <cstdint>
