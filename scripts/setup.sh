@@ -17,9 +17,10 @@ packages=(
   # The float conversions of a web build, tested here against the library's;
   # the sources of the German locale that the number tests compile.
   libfast-float-dev libfmt-dev locales
-  # The class server (talerwerk-class): HTTP, its database, JSON, and the
-  # system's random bytes and hashes. A build without them leaves it out.
-  libcpp-httplib-dev libsqlite3-dev nlohmann-json3-dev libssl-dev
+  # The class server (talerwerk-class): HTTP, its database, JSON, the
+  # system's random bytes and hashes, its metrics; PostgreSQL's client
+  # library for a school's database. A build without them leaves it out.
+  libcpp-httplib-dev libsqlite3-dev nlohmann-json3-dev libssl-dev prometheus-cpp-dev libpq-dev
 )
 if [ "${1:-}" = --player ]; then
   packages=("${player[@]}")

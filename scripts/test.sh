@@ -7,7 +7,8 @@
 # --clang, the same built by clang with -Wshadow -Wconversion in
 # build-clang/; with --release, as a player's optimised build in
 # build-release/, which first builds the three programs alone, as a machine
-# without GoogleTest or Google Benchmark would.
+# without GoogleTest or Google Benchmark would. Every variant runs the class
+# server's tests against a throw-away PostgreSQL cluster started here too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,8 +40,9 @@ flags+=(-DCMAKE_DISABLE_FIND_PACKAGE_GTest=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benc
 bash scripts/setup.sh
 # The window test looks at the game on an X server of its own, with a window
 # manager and without, through screenshots; the power table's check needs MPFR;
-# the clang build needs clang.
-extra=(xvfb openbox xdotool x11-utils imagemagick libmpfr-dev)
+# the clang build needs clang; the class server's tests need a PostgreSQL
+# server besides SQLite.
+extra=(xvfb openbox xdotool x11-utils imagemagick libmpfr-dev postgresql-15)
 [ "$build" = build-clang ] && extra+=(clang)
 bash scripts/setup.sh "${extra[@]}"
 jobs=$(nproc)
@@ -52,6 +54,14 @@ if [ "$player" = 1 ]; then
 fi
 cmake -S . -B "$build" "${flags[@]}"
 cmake --build "$build" -j "$jobs"
+# The class server's tests run against PostgreSQL as well as SQLite: a
+# throw-away cluster of their own, removed when the tests end. A cluster
+# that does not start fails the tests here; only outside this script, where
+# TALERWERK_TEST_SCRIPT is not set, are they skipped without one.
+pgdir=$(mktemp -d)
+trap 'bash scripts/postgres.sh stop "$pgdir"' EXIT
+TALERWERK_TEST_POSTGRES=$(bash scripts/postgres.sh start "$pgdir" --no-sync)
+export TALERWERK_TEST_POSTGRES TALERWERK_TEST_SCRIPT=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

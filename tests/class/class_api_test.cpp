@@ -3,9 +3,9 @@
 // listed, redrawn and refused, the teacher's pages behind their link, and
 // the site's files and nothing beside them.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "platform/virtual/picture.h"
@@ -38,7 +38,7 @@ void ExpectScoreList(const std::string& list, const std::vector<std::pair<std::s
   EXPECT_TRUE(std::regex_match(times, std::regex("([0-2][0-9]:[0-5][0-9])+"))) << times;
 }
 
-TEST_F(ClassServerTest, ClassesAreMadeListedClosedAndRemovedFromTheCommandLine) {
+TEST_P(ClassServerTest, ClassesAreMadeListedClosedAndRemovedFromTheCommandLine) {
   const ClassAddresses a = AddClass("Klasse 7b");
   EXPECT_TRUE(std::regex_match(a.student, std::regex("/c/[0-9A-HJKMNP-TV-Z]{16}"))) << a.student;
   EXPECT_TRUE(std::regex_match(a.teacher, std::regex("/t/[0-9A-HJKMNP-TV-Z]{68}"))) << a.teacher;
@@ -49,9 +49,7 @@ TEST_F(ClassServerTest, ClassesAreMadeListedClosedAndRemovedFromTheCommandLine) 
   EXPECT_EQ(list.status, 0);
   EXPECT_EQ(list.out, a.student + "\topen\t0 runs\tKlasse 7b\n" + b.student + "\topen\t0 runs\tPhysik\n");
   // The database keeps no teacher's link, only its hash.
-  std::ifstream file(db_, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), {});
-  EXPECT_EQ(bytes.find(a.teacher.substr(3 + 16)), std::string::npos);
+  EXPECT_EQ(database_->StoredClassesAndSessions().find(a.teacher.substr(3 + 16)), std::string::npos);
 
   // A code as typed: lower case, in groups.
   std::string typed = a.code();
@@ -90,28 +88,26 @@ TEST_F(ClassServerTest, ClassesAreMadeListedClosedAndRemovedFromTheCommandLine) 
   EXPECT_NE(migrate.out.find("schema 1 (already)"), std::string::npos) << migrate.out;
 
   // A database that a newer program made is left alone.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(db_.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO schema_migrations VALUES (99, 0)", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  database_->Execute("INSERT INTO schema_migrations VALUES (99, 0)");
   for (const std::vector<std::string>& args : {std::vector<std::string>{"class", "list"}, {"db", "migrate"}}) {
     const ProgramResult newer = Cli(args);
     EXPECT_EQ(newer.status, 1);
     EXPECT_NE(newer.err.find("newer"), std::string::npos) << newer.err;
   }
-  // Nor is a file that is no database.
-  Write(db_, std::string(4096, 'x'));
-  EXPECT_EQ(Cli({"class", "list"}).status, 1);
+  // Nor is a file that is no database, or a database that is not there.
+  const ProgramResult unusable = CliOn(database_->Unusable(temp_.path()), {"class", "list"});
+  EXPECT_EQ(unusable.status, 1);
+  EXPECT_NE(unusable.err.find("database"), std::string::npos) << unusable.err;
 }
 
-TEST_F(ClassServerTest, AsRootTheProgramRefusesToStartUnlessTold) {
+TEST_P(ClassServerTest, AsRootTheProgramRefusesToStartUnlessTold) {
   if (::geteuid() != 0) GTEST_SKIP() << "not root";
   const ProgramResult r = Cli({"class", "list"}, false);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("root"), std::string::npos);
 }
 
-TEST_F(ClassServerTest, RunsAreRecordedInOrderListedRedrawnAndAnsweredOnceForEachKey) {
+TEST_P(ClassServerTest, RunsAreRecordedInOrderListedRedrawnAndAnsweredOnceForEachKey) {
   const PlayedArchives& played = PlayedArchives::Get();
   ASSERT_FALSE(played.honour.empty());
   const ClassAddresses a = AddClass("A");
@@ -164,7 +160,7 @@ TEST_F(ClassServerTest, RunsAreRecordedInOrderListedRedrawnAndAnsweredOnceForEac
   EXPECT_EQ(info["open"], true);
 }
 
-TEST_F(ClassServerTest, WhatTheGameWouldNotRecordIsRefusedWithAReasonAndLeavesNoGap) {
+TEST_P(ClassServerTest, WhatTheGameWouldNotRecordIsRefusedWithAReasonAndLeavesNoGap) {
   const PlayedArchives& played = PlayedArchives::Get();
   const ClassAddresses a = AddClass("A");
   StartServer();
@@ -225,7 +221,7 @@ TEST_F(ClassServerTest, WhatTheGameWouldNotRecordIsRefusedWithAReasonAndLeavesNo
   EXPECT_EQ(Json(Record(a, "Bob", "k10", played.honour))["number"], 2);
 }
 
-TEST_F(ClassServerTest, AClassOfThirtyRecordsAtOnceFromOneAddress) {
+TEST_P(ClassServerTest, AClassOfThirtyRecordsAtOnceFromOneAddress) {
   const PlayedArchives& played = PlayedArchives::Get();
   const ClassAddresses a = AddClass("A");
   StartServer();  // the limits as they are by default
@@ -245,7 +241,7 @@ TEST_F(ClassServerTest, AClassOfThirtyRecordsAtOnceFromOneAddress) {
   EXPECT_EQ(Json(Get(a.student + "/api/class"))["lastNumber"], 30);
 }
 
-TEST_F(ClassServerTest, RecordingsFromOneAddressAreLimited) {
+TEST_P(ClassServerTest, RecordingsFromOneAddressAreLimited) {
   const PlayedArchives& played = PlayedArchives::Get();
   const ClassAddresses a = AddClass("A");
   StartServer({"--record-burst", "3", "--record-rate", "6"});
@@ -258,7 +254,7 @@ TEST_F(ClassServerTest, RecordingsFromOneAddressAreLimited) {
   EXPECT_EQ(Get(a.student + "/api/score")->status, 200);
 }
 
-TEST_F(ClassServerTest, TheTeacherPagesOpenOnlyWithTheClassesLinkAndShowCompareAndExport) {
+TEST_P(ClassServerTest, TheTeacherPagesOpenOnlyWithTheClassesLinkAndShowCompareAndExport) {
   const PlayedArchives& played = PlayedArchives::Get();
   const ClassAddresses a = AddClass("7b <Physik> & \"Chemie\"");
   const ClassAddresses b = AddClass("B");
@@ -408,7 +404,7 @@ TEST_F(ClassServerTest, TheTeacherPagesOpenOnlyWithTheClassesLinkAndShowCompareA
   EXPECT_EQ(Get(page, fresh)->status, 403);
 }
 
-TEST_F(ClassServerTest, TheSiteIsServedUnderTheClassesAddressAndNothingOutsideIt) {
+TEST_P(ClassServerTest, TheSiteIsServedUnderTheClassesAddressAndNothingOutsideIt) {
   const ClassAddresses a = AddClass("A");
   StartServer();
   const auto index = Get(a.student + "/");
@@ -452,7 +448,7 @@ TEST_F(ClassServerTest, TheSiteIsServedUnderTheClassesAddressAndNothingOutsideIt
 // The site as its build leaves it: hashed names with compressed copies
 // beside them, sent as they are to a browser that takes them, kept for good,
 // and checked with validators; the page itself asked after each time.
-TEST_F(ClassServerTest, TheSitesCompressedCopiesAreSentWithTheirValidators) {
+TEST_P(ClassServerTest, TheSitesCompressedCopiesAreSentWithTheirValidators) {
   const ClassAddresses a = AddClass("A");
   const std::string program = "talerwerk.0123456789abcdef.js";
   Write(site_ / program, "// the program, plain");
@@ -504,6 +500,146 @@ TEST_F(ClassServerTest, TheSitesCompressedCopiesAreSentWithTheirValidators) {
   EXPECT_EQ(page->get_header_value("Vary"), "");
   EXPECT_EQ(raw.Get((a.student + "/talerwerk.js").c_str())->get_header_value("Cache-Control"), "no-cache");
 }
+
+
+// Several processes on one database are one server: whichever a request
+// reaches, it finds the same classes, the same runs and keys, and the
+// teacher's session opened at another.
+TEST_P(ClassServerTest, AnyOfTwoProcessesAnswersForTheClassTheRunsAndTheTeacher) {
+  const PlayedArchives& played = PlayedArchives::Get();
+  const ClassAddresses a = AddClass("A");
+  StartServer();
+  const auto other = Spawn();
+  ASSERT_TRUE(other->running()) << other->errors();
+  httplib::Client second("127.0.0.1", other->port());
+
+  const auto first = Record(a, "Ada", "k1", played.honour);
+  ASSERT_EQ(first->status, 201);
+  const auto again = second.Post((a.student + "/api/runs").c_str(), RunBody("Ada", "k1", played.honour), "application/json");
+  EXPECT_EQ(again->status, 200) << "the key is known to the other process";
+  EXPECT_EQ(Json(again)["number"], 1);
+  const auto next = second.Post((a.student + "/api/runs").c_str(), RunBody("Bob", "k2", played.level4), "application/json");
+  EXPECT_EQ(Json(next)["number"], 2);
+  EXPECT_EQ(second.Get((a.student + "/api/plot/1").c_str())->body, played.honour);
+  EXPECT_EQ(Get(a.student + "/api/score")->body, second.Get((a.student + "/api/score").c_str())->body);
+
+  // The teacher's session, opened at one, is good at the other, also
+  // after the first is gone.
+  const httplib::Headers session = TeacherCookie(a);
+  ASSERT_FALSE(session.empty());
+  server_->Stop(SIGKILL);
+  const auto page = second.Get(("/teacher/" + a.code() + "/").c_str(), session);
+  ASSERT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("Bob"), std::string::npos);
+}
+
+// What a proxy and an operator see: the health check, the metrics on a
+// listener of their own, and a log line for each request that names no
+// class code, token or session.
+TEST_P(ClassServerTest, HealthMetricsAndTheLogAreThereAndHoldNoSecret) {
+  const PlayedArchives& played = PlayedArchives::Get();
+  const ClassAddresses a = AddClass("A");
+  StartServer({"--metrics", "127.0.0.1:0"});
+  ASSERT_GT(server_->metricsPort(), 0);
+  ASSERT_NE(server_->metricsPort(), server_->port());
+
+  const auto health = Get("/healthz");
+  EXPECT_EQ(health->status, 200);
+  EXPECT_EQ(Json(health)["status"], "ok");
+  EXPECT_EQ(Record(a, "Ada", "k1", played.honour)->status, 201);
+  EXPECT_EQ(Record(a, "Ada", "k1", played.honour)->status, 200);
+  EXPECT_EQ(Record(a, "Ada", "k2", played.usurper)->status, 422);
+  EXPECT_EQ(client_->Post((a.student + "/api/runs").c_str(), std::string(20000, 'x'), "application/json")->status, 413);
+  const httplib::Headers session = TeacherCookie(a);
+  ASSERT_EQ(Get("/teacher/" + a.code() + "/", session)->status, 200);
+  EXPECT_EQ(Get("/metrics")->status, 404) << "the metrics are not on the students' port";
+
+  // A request is counted and logged once its answer is sent: what was
+  // asked last may not be there yet.
+  const auto eventually = [](const auto& holds) {
+    for (int i = 0; i < 500 && !holds(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return holds();
+  };
+  httplib::Client scraper("127.0.0.1", server_->metricsPort());
+  std::string metrics;
+  const std::string expected[] = {
+      "talerwerk_class_recordings_total{result=\"recorded\"} 1\n",
+      "talerwerk_class_recordings_total{result=\"repeated\"} 1\n",
+      "talerwerk_class_refusals_total{reason=\"usurper\"} 1\n",
+      "talerwerk_class_refusals_total{reason=\"too-large\"} 1\n",
+      "talerwerk_class_requests_total{method=\"POST\",route=\"record\",status=\"201\"} 1\n",
+      "talerwerk_class_requests_total{method=\"POST\",route=\"record\",status=\"413\"} 1\n",
+      "talerwerk_class_requests_total{method=\"GET\",route=\"teacher-link\",status=\"200\"} 1\n",
+      "talerwerk_class_requests_total{method=\"GET\",route=\"other\",status=\"404\"} 1\n",
+      "talerwerk_class_request_duration_seconds_bucket{route=\"record\",le=\"0.0005\"} ",
+      "talerwerk_class_request_duration_seconds_bucket{route=\"record\",le=\"+Inf\"} ",
+  };
+  EXPECT_TRUE(eventually([&] {
+    const auto r = scraper.Get("/metrics");
+    if (!r || r->status != 200) return false;
+    EXPECT_EQ(r->get_header_value("Content-Type").rfind("text/plain; version=0.0.4", 0), 0u);
+    metrics = r->body;
+    for (const std::string& line : expected)
+      if (metrics.find(line) == std::string::npos) return false;
+    return true;
+  })) << metrics;
+
+  // One line of JSON a request.
+  const std::string cookie = session.begin()->second;
+  std::vector<json> lines;
+  EXPECT_TRUE(eventually([&] {
+    lines.clear();
+    std::istringstream log(server_->errors());
+    for (std::string line; std::getline(log, line);) lines.push_back(json::parse(line, nullptr, false));
+    return lines.size() == 8;
+  })) << server_->errors();
+  for (const std::string& secret : {a.code(), a.teacher.substr(3), a.teacher.substr(3 + 16), cookie.substr(11)})
+    EXPECT_EQ(server_->errors().find(secret), std::string::npos) << "the log holds " << secret;
+  const auto logged = [&](const std::string& method, const std::string& path, int status) {
+    for (const json& line : lines) {
+      if (line.is_object() && line["method"] == method && line["path"] == path && line["status"] == status) return line;
+    }
+    ADD_FAILURE() << method << " " << path << " " << status << " is not in the log:\n" << server_->errors();
+    return json();
+  };
+  const json recorded = logged("POST", "/c/{code}/api/runs", 201);
+  EXPECT_TRUE(recorded["ms"].is_number());
+  EXPECT_TRUE(std::regex_match(recorded["time"].get<std::string>(),
+                               std::regex("20[0-9]{2}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\\.[0-9]{3}Z")));
+  logged("GET", "/healthz", 200);
+  logged("POST", "/c/{code}/api/runs", 413);
+  logged("POST", "/c/{code}/api/runs", 422);
+  logged("GET", "/t/{token}", 200);
+  logged("GET", "/teacher/{code}/", 200);
+}
+
+// The database away (down, restarting, refusing): the health check says
+// so, a run sent meanwhile is answered 500 and nothing is stored, and the
+// same run sent again when the database is back is recorded, once.
+// (An SQLite file is never away.)
+class ClassServerOnPostgresTest : public ClassServerTest {};
+
+TEST_P(ClassServerOnPostgresTest, WhileTheDatabaseIsAwayRunsWaitWithTheirKeys) {
+  const PlayedArchives& played = PlayedArchives::Get();
+  const ClassAddresses a = AddClass("A");
+  StartServer();
+  ASSERT_EQ(Record(a, "Ada", "k1", played.honour)->status, 201);
+  database_->SetReachable(false);
+  EXPECT_EQ(Get("/healthz")->status, 503);
+  const auto refused = Record(a, "Bob", "k2", played.level4);
+  EXPECT_EQ(refused->status, 500);
+  EXPECT_EQ(Json(refused)["error"], "server");
+  database_->SetReachable(true);
+  EXPECT_EQ(Get("/healthz")->status, 200);
+  const auto recorded = Record(a, "Bob", "k2", played.level4);
+  EXPECT_EQ(recorded->status, 201);
+  EXPECT_EQ(Json(recorded)["number"], 2);
+  EXPECT_EQ(Json(Record(a, "Bob", "k2", played.level4))["number"], 2);
+}
+
+// Every test of the suite (here and in the crash tests) against each store.
+INSTANTIATE_TEST_SUITE_P(Stores, ClassServerTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres), StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, ClassServerOnPostgresTest, ::testing::Values(StoreKind::Postgres), StoreName);
 
 }  // namespace
 }  // namespace tw::testing

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -32,7 +33,7 @@ std::vector<int> ListedNumbers(const std::string& list) {
   return numbers;
 }
 
-TEST_F(ClassServerTest, AfterAKillEveryAcknowledgedRunIsThereAndNumberingGoesOn) {
+TEST_P(ClassServerTest, AfterAKillEveryAcknowledgedRunIsThereAndNumberingGoesOn) {
   const PlayedArchives& played = PlayedArchives::Get();
   const std::string archives[] = {played.honour, played.noConfidence, played.level4};
   const ClassAddresses cls = AddClass("Crash");
@@ -63,7 +64,8 @@ TEST_F(ClassServerTest, AfterAKillEveryAcknowledgedRunIsThereAndNumberingGoesOn)
       }
     });
   }
-  for (;;) {
+  // (A client that met a failure has stopped: the wait is bounded.)
+  for (int waited = 0; waited < 30000; waited += 2) {
     {
       std::lock_guard g(lock);
       if (acknowledged.size() >= 150) break;
@@ -103,6 +105,84 @@ TEST_F(ClassServerTest, AfterAKillEveryAcknowledgedRunIsThereAndNumberingGoesOn)
   EXPECT_EQ(all.size(), attempted.size()) << "one number for each key";
   EXPECT_EQ(*all.rbegin(), static_cast<int>(attempted.size()));
   EXPECT_EQ(ListedNumbers(Get(cls.student + "/api/score")->body).size(), attempted.size());
+}
+
+// Two processes on one database, as behind a proxy; one is killed while
+// the clients record through both. A client whose request went unanswered
+// sends it again to the other with the same key, as the proxy would; each
+// run is then acknowledged, once, under one number, and the numbers of the
+// class are every one from 1 to the last.
+TEST_P(ClassServerTest, WithTwoProcessesOneKilledTheOtherTakesItsRuns) {
+  const PlayedArchives& played = PlayedArchives::Get();
+  const std::string archives[] = {played.honour, played.noConfidence, played.level4};
+  const ClassAddresses cls = AddClass("Crash");
+  StartServer({"--record-burst", "0"});
+  const auto other = Spawn({"--record-burst", "0"});
+  ASSERT_TRUE(other->running()) << other->errors();
+  const int ports[] = {server_->port(), other->port()};
+
+  constexpr int kClients = 6;
+  std::mutex lock;
+  std::map<std::string, int> acknowledged;  // number by key
+  std::map<std::string, Sent> sentByKey;
+  int unanswered = 0;
+  std::atomic<bool> stop = false;
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      std::unique_ptr<httplib::Client> to[2];
+      for (int p = 0; p < 2; ++p) {
+        to[p] = std::make_unique<httplib::Client>("127.0.0.1", ports[p]);
+        to[p]->set_connection_timeout(1, 0);
+        to[p]->set_read_timeout(5, 0);
+      }
+      for (int i = 0; !stop; ++i) {
+        const Sent sent{"T" + std::to_string(c), "c" + std::to_string(c) + "-" + std::to_string(i), archives[(c + i) % 3]};
+        {
+          std::lock_guard g(lock);
+          sentByKey[sent.key] = sent;
+        }
+        for (int attempt = 0; attempt < 20; ++attempt) {
+          const auto r = to[(c + i + attempt) % 2]->Post((cls.student + "/api/runs").c_str(),
+                                                          RunBody(sent.name, sent.key, sent.archive), "application/json");
+          if (!r) continue;  // that process is gone: the other one
+          ASSERT_TRUE(r->status == 201 || r->status == 200) << r->body;
+          std::lock_guard g(lock);
+          acknowledged[sent.key] = nlohmann::json::parse(r->body)["number"];
+          break;
+        }
+        std::lock_guard g(lock);
+        unanswered += acknowledged.count(sent.key) == 0;
+      }
+    });
+  }
+  const auto waitFor = [&](std::size_t count) {
+    for (int waited = 0; waited < 30000; waited += 2) {
+      {
+        std::lock_guard g(lock);
+        if (acknowledged.size() >= count) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  };
+  waitFor(100);
+  server_->Stop(SIGKILL);
+  waitFor(200);
+  stop = true;
+  for (auto& t : clients) t.join();
+
+  EXPECT_EQ(unanswered, 0) << "every run was answered by one process or the other";
+  EXPECT_EQ(acknowledged.size(), sentByKey.size());
+  httplib::Client survivor("127.0.0.1", other->port());
+  const std::vector<int> numbers = ListedNumbers(survivor.Get((cls.student + "/api/score").c_str())->body);
+  ASSERT_EQ(numbers.size(), acknowledged.size()) << "each run stored once";
+  for (std::size_t i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i], static_cast<int>(i + 1)) << "no gap, no duplicate";
+  std::set<int> given;
+  for (const auto& [key, number] : acknowledged) {
+    EXPECT_TRUE(given.insert(number).second) << "number " << number << " given twice";
+    const auto plot = survivor.Get((cls.student + "/api/plot/" + std::to_string(number)).c_str());
+    ASSERT_EQ(plot->body, sentByKey[key].archive) << key;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// A class server with a throw-away database and a small site of its own,
-// the archives of played runs to send it, and the requests the students'
-// game and the teacher's browser make.
+// A class server with a throw-away database (SQLite or PostgreSQL, the
+// test's parameter) and a small site of its own, the archives of played
+// runs to send it, and the requests the students' game and the teacher's
+// browser make.
 #pragma once
 
 #include <httplib.h>
@@ -15,6 +16,7 @@
 #include "tests/class/played_runs.h"
 #include "tests/class/run_body.h"
 #include "tests/class/server_process.h"
+#include "tests/class/test_database.h"
 #include "tests/support/temp_directory.h"
 
 namespace tw::testing {
@@ -54,7 +56,7 @@ struct ClassAddresses {
   std::string code() const { return student.substr(3); }
 };
 
-class ClassServerTest : public ::testing::Test {
+class ClassServerTest : public ::testing::TestWithParam<StoreKind> {
  protected:
   ClassServerTest() {
     site_ = temp_.path() / "site";
@@ -66,15 +68,19 @@ class ClassServerTest : public ::testing::Test {
     Write(temp_.path() / "secret.txt", "outside the site");
     std::filesystem::create_symlink(temp_.path() / "secret.txt", site_ / "out.txt");
     std::filesystem::create_symlink(site_ / "talerwerk.js", site_ / "in.js");
-    db_ = (temp_.path() / "class.sqlite").string();
+    database_ = std::make_unique<TestDatabase>(GetParam(), temp_.path());
+    db_ = database_->address();
   }
+
+  void SetUp() override { TW_NEED_DATABASE(*database_); }
 
   static void Write(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
 
-  ProgramResult Cli(std::vector<std::string> args, bool asThisUser = true) {
-    args.insert(args.begin(), {"--db", db_});
+  ProgramResult Cli(std::vector<std::string> args, bool asThisUser = true) { return CliOn(db_, std::move(args), asThisUser); }
+  ProgramResult CliOn(const std::string& db, std::vector<std::string> args, bool asThisUser = true) {
+    args.insert(args.begin(), {"--db", db});
     return RunProgram(TALERWERK_CLASS_PROGRAM, asThisUser ? AsThisUser(args) : args);
   }
 
@@ -88,10 +94,15 @@ class ClassServerTest : public ::testing::Test {
     return a;
   }
 
-  void StartServer(std::vector<std::string> extra = {}) {
+  // A server process on the test's database; several may run at once.
+  std::unique_ptr<ServerProcess> Spawn(std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"--db", db_, "--site", site_.string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    server_ = std::make_unique<ServerProcess>(TALERWERK_CLASS_PROGRAM, args);
+    return std::make_unique<ServerProcess>(TALERWERK_CLASS_PROGRAM, args);
+  }
+  // The server that the test's client talks to.
+  void StartServer(std::vector<std::string> extra = {}) {
+    server_ = Spawn(std::move(extra));
     ASSERT_TRUE(server_->running()) << server_->errors();
     client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
     client_->set_read_timeout(10, 0);
@@ -116,6 +127,7 @@ class ClassServerTest : public ::testing::Test {
 
   TempDirectory temp_;
   std::filesystem::path site_;
+  std::unique_ptr<TestDatabase> database_;
   std::string db_;
   std::unique_ptr<ServerProcess> server_;
   std::unique_ptr<httplib::Client> client_;

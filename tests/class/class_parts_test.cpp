@@ -5,8 +5,10 @@
 
 #include <set>
 
+#include "app/class/open_store.h"
 #include "app/class/player_name.h"
 #include "app/class/rate_limiter.h"
+#include "app/class/request_log.h"
 #include "app/class/secrets.h"
 #include "app/class/teacher_pages.h"
 
@@ -127,6 +129,75 @@ TEST(ClassTeacherPages, EveryValueIsEscapedAndTheTableSortsAndFilters) {
   EXPECT_EQ(order(SortedRuns(runs, TableViewOf("2", "level", "desc"))), "31");
   EXPECT_EQ(order(SortedRuns(runs, TableViewOf("9", "level", "asc"))), "2413") << "an unknown level shows all";
   EXPECT_EQ(order(SortedRuns(runs, TableViewOf("", "1;DROP", ""))), "1234") << "an unknown column sorts by number";
+}
+
+TEST(ClassRequestLog, PathsAreLoggedWithoutCodesOrTokensAndCountedByRoute) {
+  struct Logged {
+    std::string path;
+    std::string shown;
+    std::string route;
+  };
+  const Logged logged[] = {
+      {"/", "/", "start"},
+      {"/healthz", "/healthz", "health"},
+      {"/join", "/join", "join"},
+      {"/c/ABCDEFGHJKMNPQRS", "/c/{code}", "game"},
+      {"/c/ABCDEFGHJKMNPQRS/", "/c/{code}/", "game"},
+      {"/c/abcd-efgh/talerwerk.js", "/c/{code}/talerwerk.js", "game"},
+      {"/c/ABCDEFGHJKMNPQRS/api/runs", "/c/{code}/api/runs", "record"},
+      {"/c/ABCDEFGHJKMNPQRS/api/score", "/c/{code}/api/score", "score"},
+      {"/c/ABCDEFGHJKMNPQRS/api/plot/12", "/c/{code}/api/plot/12", "plot"},
+      {"/c/ABCDEFGHJKMNPQRS/api/class", "/c/{code}/api/class", "class"},
+      {"/c/ABCDEFGHJKMNPQRS/api/nothing", "/c/{code}/api/nothing", "api-other"},
+      {"/t/PWJSAEXP2G9Q6P1CFP8CW9M10M1JWSBBH1XX6SMHNY3SXFHARB5BV2TZRBY0K6781C8G", "/t/{token}", "teacher-link"},
+      {"/t/", "/t/{token}", "teacher-link"},
+      {"/t/TOKEN/more/TOKEN", "/t/{token}", "teacher-link"},
+      {"/teacher/ABCDEFGHJKMNPQRS/", "/teacher/{code}/", "teacher-page"},
+      {"/teacher/ABCDEFGHJKMNPQRS", "/teacher/{code}", "teacher-page"},
+      {"/teacher/ABCDEFGHJKMNPQRS/chart/3.png", "/teacher/{code}/chart/3.png", "teacher-chart"},
+      {"/teacher/ABCDEFGHJKMNPQRS/runs.csv", "/teacher/{code}/runs.csv", "teacher"},
+      {"/teacher-files/teacher.css", "/teacher-files/teacher.css", "teacher-files"},
+      {"/anything", "/anything", "other"},
+      {"/" + std::string(300, 'x'), "/" + std::string(199, 'x') + "…", "other"},
+  };
+  for (const Logged& l : logged) {
+    EXPECT_EQ(RedactedPath(l.path), l.shown) << l.path;
+    EXPECT_EQ(RouteOf(l.path), l.route) << l.path;
+  }
+  EXPECT_EQ(MethodOf("DELETE"), "other");
+  EXPECT_EQ(MethodOf("POST"), "POST");
+
+  const auto at = std::chrono::system_clock::time_point(std::chrono::milliseconds(1718459007123));
+  EXPECT_EQ(RequestLogLine(at, "GET", "/c/ABCDEFGHJKMNPQRS/api/score", 200, 1.23456),
+            "{\"time\":\"2024-06-15T13:43:27.123Z\",\"method\":\"GET\",\"path\":\"/c/{code}/api/score\","
+            "\"status\":200,\"ms\":1.235}\n");
+  // A path is the client's: quotes, control characters and bytes that are
+  // no UTF-8 stay inside their string.
+  EXPECT_EQ(RequestLogLine(at, "BREW", "/\"\n\xff", 400, std::nullopt),
+            "{\"time\":\"2024-06-15T13:43:27.123Z\",\"method\":\"other\",\"path\":\"/\\\"\\n\xef\xbf\xbd\",\"status\":400}\n");
+}
+
+TEST(ClassDatabases, APostgresAddressIsShownWithoutItsPassword) {
+  struct Shown {
+    std::string db;
+    std::string shown;
+    bool postgres;
+  };
+  const Shown shown[] = {
+      {"talerwerk-class.sqlite", "talerwerk-class.sqlite", false},
+      {"/srv/class/db.sqlite", "/srv/class/db.sqlite", false},
+      {"postgresql:///talerwerk?host=/run/pg", "postgresql:///talerwerk?host=/run/pg", true},
+      {"postgresql://teach@db.school/talerwerk", "postgresql://teach@db.school/talerwerk", true},
+      {"postgresql://teach:s3cret@db.school:5433/talerwerk", "postgresql://teach:…@db.school:5433/talerwerk", true},
+      {"postgres://teach:s3cret@db.school", "postgres://teach:…@db.school", true},
+      {"postgresql://db.school/talerwerk?user=teach&password=s3cret&sslmode=require",
+       "postgresql://db.school/talerwerk?user=teach&password=…&sslmode=require", true},
+      {"postgresql://db.school/t?password=s3cret", "postgresql://db.school/t?password=…", true},
+  };
+  for (const Shown& s : shown) {
+    EXPECT_EQ(IsPostgresAddress(s.db), s.postgres) << s.db;
+    EXPECT_EQ(DatabaseForLog(s.db), s.shown) << s.db;
+  }
 }
 
 }  // namespace

@@ -80,14 +80,15 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
 // A running server. Its first line says where it listens.
 class ServerProcess {
  public:
-  ServerProcess(const std::string& program, std::vector<std::string> args) {
+  // On a free loopback port, or at `listen` (a restart at the same address).
+  ServerProcess(const std::string& program, std::vector<std::string> args, const std::string& listen = "127.0.0.1:0") {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return;
     errPath_ = std::filesystem::temp_directory_path() / ("tw_class_err_" + std::to_string(::getpid()) + "_" +
                                                         std::to_string(++count()));
     const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     args.push_back("--listen");
-    args.push_back("127.0.0.1:0");
+    args.push_back(listen);
     pid_ = Spawn(program, AsThisUser(args), out[1], err);
     ::close(out[1]);
     ::close(err);
@@ -98,6 +99,8 @@ class ServerProcess {
     out_ = out[0];
     std::smatch m;
     if (std::regex_search(line, m, std::regex("http://127\\.0\\.0\\.1:([0-9]+)/"))) port_ = std::stoi(m[1]);
+    if (std::regex_search(line, m, std::regex("metrics at http://127\\.0\\.0\\.1:([0-9]+)/metrics")))
+      metricsPort_ = std::stoi(m[1]);
   }
   ~ServerProcess() {
     Stop();
@@ -109,6 +112,8 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   int port() const { return port_; }
+  // The metrics listener's, when --metrics was given.
+  int metricsPort() const { return metricsPort_; }
   pid_t pid() const { return pid_; }
   bool running() const { return port_ > 0; }
 
@@ -138,6 +143,7 @@ class ServerProcess {
   pid_t pid_ = -1;
   int out_ = -1;
   int port_ = 0;
+  int metricsPort_ = 0;
   int exit_ = -1;
   std::filesystem::path errPath_;
 };

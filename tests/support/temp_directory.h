@@ -13,9 +13,7 @@ namespace tw::testing {
 class TempDirectory {
  public:
   TempDirectory()
-      : path_(std::filesystem::temp_directory_path() /
-              ("tw_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+      : path_(std::filesystem::temp_directory_path() / ("tw_" + std::to_string(::getpid()) + "_" + TestName())) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -29,6 +27,13 @@ class TempDirectory {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  // The test's name as one file name: a parametrised test's holds a "/".
+  static std::string TestName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    return name;
+  }
   std::filesystem::path path_;
 };
 

@@ -13,22 +13,22 @@
 #include <thread>
 
 #include "app/class/class_server.h"
+#include "app/class/open_store.h"
 #include "app/class/secrets.h"
-#include "app/class/sqlite_store.h"
 #include "text/cp437.h"
 
 namespace tw::classroom {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: talerwerk-class [OPTIONS]                  serve the game and the classes\n"
-    "       talerwerk-class [--db FILE] class add NAME      a new class: prints its two addresses\n"
-    "       talerwerk-class [--db FILE] class list\n"
-    "       talerwerk-class [--db FILE] class close CODE    no new runs\n"
-    "       talerwerk-class [--db FILE] class open CODE     new runs again\n"
-    "       talerwerk-class [--db FILE] class link CODE     a new teacher's address (the old one stops)\n"
-    "       talerwerk-class [--db FILE] class remove CODE   the class with all its runs\n"
-    "       talerwerk-class [--db FILE] db migrate          brings the database to this version's schema\n"
+    "usage: talerwerk-class [OPTIONS]                serve the game and the classes\n"
+    "       talerwerk-class [--db DB] class add NAME      a new class: prints its two addresses\n"
+    "       talerwerk-class [--db DB] class list\n"
+    "       talerwerk-class [--db DB] class close CODE    no new runs\n"
+    "       talerwerk-class [--db DB] class open CODE     new runs again\n"
+    "       talerwerk-class [--db DB] class link CODE     a new teacher's address (the old one stops)\n"
+    "       talerwerk-class [--db DB] class remove CODE   the class with all its runs\n"
+    "       talerwerk-class [--db DB] db migrate          brings the database to this version's schema\n"
     "\n"
     "class add prints the students' address (/c/CODE) and the teacher's address\n"
     "(/t/TOKEN), each on a line of its own, to be put behind the server's\n"
@@ -36,7 +36,14 @@ constexpr const char* kUsage =
     "database keeps no more than a hash of it (class link makes a new one).\n"
     "\n"
     "Options:\n"
-    "  --db FILE            the database (default: talerwerk-class.sqlite here)\n"
+    "  --db DB              the database: an SQLite file (default:\n"
+    "                       talerwerk-class.sqlite here), or a PostgreSQL\n"
+    "                       database as postgresql://USER@HOST/NAME (libpq's\n"
+    "                       connection string; a password from ~/.pgpass or\n"
+    "                       PGPASSWORD rather than in the address), which any\n"
+    "                       number of server processes may share\n"
+    "  --db-connections N   connections to the database at once (default 8 for\n"
+    "                       PostgreSQL; SQLite: 4 readers beside its writer)\n"
     "  --site DIR           the web build's site (default: the one installed with\n"
     "                       the program, else the checkout's build-web/site)\n"
     "  --listen ADDR:PORT   where to listen (default 127.0.0.1:8080; port 0: any)\n"
@@ -48,7 +55,14 @@ constexpr const char* kUsage =
     "                       in X-Forwarded-For\n"
     "  --secure-cookie      the teacher's cookie over HTTPS only (behind a proxy\n"
     "                       that speaks it)\n"
+    "  --metrics ADDR:PORT  the metrics in Prometheus's text format at\n"
+    "                       http://ADDR:PORT/metrics, a listener of its own\n"
+    "                       (keep it on loopback or a private network)\n"
     "  --allow-root         start even as root (not recommended)\n"
+    "\n"
+    "Each request is logged to the standard error as a line of JSON (time,\n"
+    "method, path without class codes or tokens, status, ms); GET /healthz\n"
+    "answers 200 while the server and its database do, else 503.\n"
     "\n"
     "Exit status: 0 done; 1 a failure (the database, the site, the address);\n"
     "2 bad arguments.\n";
@@ -57,6 +71,7 @@ constexpr int kDrawsForACode = 5;
 
 struct Options {
   std::string db = "talerwerk-class.sqlite";
+  int connections = 0;  // the store's own default
   std::optional<std::string> site;
   ServerOptions server;
   bool allowRoot = false;
@@ -73,15 +88,15 @@ bool ParseCount(const std::string& text, double& value, double largest) {
   return value <= largest;
 }
 
-bool ParseListen(const std::string& text, ServerOptions& server) {
+bool ParseListen(const std::string& text, std::string& host, int& port) {
   const std::size_t colon = text.rfind(':');
   if (colon == std::string::npos || colon == 0) return false;
-  std::string host = text.substr(0, colon);
-  if (host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-  double port = 0;
-  if (!ParseCount(text.substr(colon + 1), port, 65535)) return false;
-  server.host = host;
-  server.port = static_cast<int>(port);
+  std::string name = text.substr(0, colon);
+  if (name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+  double number = 0;
+  if (!ParseCount(text.substr(colon + 1), number, 65535)) return false;
+  host = name;
+  port = static_cast<int>(number);
   return true;
 }
 
@@ -110,11 +125,20 @@ Options Parse(const std::vector<std::string>& args) {
     double number = 0;
     if (name == "--db") {
       o.db = needValue();
-      if (o.db.empty()) throw BadArguments{"--db needs a file name"};
+      if (o.db.empty()) throw BadArguments{"--db needs a file name or a postgresql:// address"};
+    } else if (name == "--db-connections") {
+      if (!ParseCount(needValue(), number, 1000) || number < 1) throw BadArguments{"--db-connections needs a number from 1 to 1000"};
+      o.connections = static_cast<int>(number);
     } else if (name == "--site") {
       o.site = needValue();
     } else if (name == "--listen") {
-      if (!ParseListen(needValue(), o.server)) throw BadArguments{"--listen needs ADDR:PORT, not \"" + value + "\""};
+      if (!ParseListen(needValue(), o.server.host, o.server.port))
+        throw BadArguments{"--listen needs ADDR:PORT, not \"" + value + "\""};
+    } else if (name == "--metrics") {
+      int port = 0;
+      if (!ParseListen(needValue(), o.server.metricsHost, port))
+        throw BadArguments{"--metrics needs ADDR:PORT, not \"" + value + "\""};
+      o.server.metricsPort = port;
     } else if (name == "--threads") {
       if (!ParseCount(needValue(), number, 4096) || number < 1) throw BadArguments{"--threads needs a number from 1 to 4096"};
       o.server.threads = static_cast<int>(number);
@@ -140,17 +164,23 @@ Options Parse(const std::vector<std::string>& args) {
 // A store at this program's schema: an empty database is given it; one at
 // an older version waits for `db migrate`, so that an upgrade is a step the
 // operator takes knowingly.
-std::unique_ptr<SqliteStore> OpenStore(const std::string& path, int readers) {
-  auto store = std::make_unique<SqliteStore>(path, readers);
+std::unique_ptr<ClassStore> OpenStore(const std::string& db, int connections) {
+  auto store = OpenClassStore(db, connections);
+  const std::string shown = DatabaseForLog(db);
   const int version = store->SchemaVersion();
   if (version == 0) store->Migrate();
   if (version > kSchemaVersion)
-    throw std::runtime_error(path + ": made by a newer talerwerk-class (schema " + std::to_string(version) +
+    throw std::runtime_error(shown + ": made by a newer talerwerk-class (schema " + std::to_string(version) +
                              ", this one knows " + std::to_string(kSchemaVersion) + ")");
   if (version != 0 && version < kSchemaVersion)
-    throw std::runtime_error(path + ": schema " + std::to_string(version) + " is older than this program's " +
-                             std::to_string(kSchemaVersion) + "; run: talerwerk-class --db " + path + " db migrate");
+    throw std::runtime_error(shown + ": schema " + std::to_string(version) + " is older than this program's " +
+                             std::to_string(kSchemaVersion) + "; run: talerwerk-class --db " + shown + " db migrate");
   return store;
+}
+
+int Connections(const Options& o, int sqliteReaders) {
+  if (o.connections > 0) return o.connections;
+  return IsPostgresAddress(o.db) ? 8 : sqliteReaders;
 }
 
 bool ValidClassName(const std::string& name) {
@@ -221,12 +251,13 @@ int ClassCommand(const Options& o, std::ostream& out, std::ostream& err) {
 
 int DbCommand(const Options& o, std::ostream& out) {
   if (o.command.size() != 2 || o.command[1] != "migrate") throw BadArguments{"db needs migrate"};
-  SqliteStore store(o.db, 1);
-  const int before = store.SchemaVersion();
+  const auto store = OpenClassStore(o.db, 1);
+  const std::string shown = DatabaseForLog(o.db);
+  const int before = store->SchemaVersion();
   if (before > kSchemaVersion)
-    throw std::runtime_error(o.db + ": made by a newer talerwerk-class (schema " + std::to_string(before) + ")");
-  store.Migrate();
-  out << o.db << ": schema " << store.SchemaVersion() << (before == kSchemaVersion ? " (already)" : "") << "\n";
+    throw std::runtime_error(shown + ": made by a newer talerwerk-class (schema " + std::to_string(before) + ")");
+  store->Migrate();
+  out << shown << ": schema " << store->SchemaVersion() << (before == kSchemaVersion ? " (already)" : "") << "\n";
   return 0;
 }
 
@@ -254,12 +285,15 @@ int Serve(const Options& o, const SiteDefaults& sites, std::ostream& out) {
   mallopt(M_ARENA_MAX, 4);
 
   const SiteFiles site(SiteDirectory(o, sites));
-  const auto store = OpenStore(o.db, 4);
+  const auto store = OpenStore(o.db, Connections(o, 4));
   ClassServer server(*store, site, o.server);
   const int port = server.Bind();
-  const std::string host = o.server.host.find(':') != std::string::npos ? "[" + o.server.host + "]" : o.server.host;
-  out << "talerwerk-class: serving http://" << host << ":" << port << "/ (site " << site.root() << ", database "
-      << o.db << ")" << std::endl;
+  const auto shownHost = [](const std::string& host) { return host.find(':') != std::string::npos ? "[" + host + "]" : host; };
+  out << "talerwerk-class: serving http://" << shownHost(o.server.host) << ":" << port << "/ (site " << site.root()
+      << ", database " << DatabaseForLog(o.db) << ")";
+  if (const auto metrics = server.MetricsPort())
+    out << "; metrics at http://" << shownHost(o.server.metricsHost) << ":" << *metrics << "/metrics";
+  out << std::endl;
   std::atomic<bool> signalled = false, ended = false;
   std::thread stopper([&] {
     int signal = 0;

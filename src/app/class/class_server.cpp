@@ -1,11 +1,16 @@
 #include "app/class/class_server.h"
 
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
-#include <iostream>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <unordered_map>
 
+#include "app/class/request_log.h"
 #include "app/class/secrets.h"
 #include "app/class/server_context.h"
 #include "app/class/teacher_files.h"
@@ -105,6 +110,14 @@ void Route(ServerContext& ctx, const httplib::Request& req, httplib::Response& r
       res.set_header("Cache-Control", "no-cache");
       return;
     }
+  } else if (path == "/healthz") {
+    // For the proxy in front: this process answers, and its database does.
+    try {
+      ctx.store.Ping();
+    } catch (const std::exception&) {
+      return SendJson(res, 503, nlohmann::json{{"status", "unavailable"}});
+    }
+    return SendJson(res, 200, nlohmann::json{{"status", "ok"}});
   } else if (path == "/") {
     return SendHtml(res, 200, JoinPage());
   } else if (path == "/join") {
@@ -116,19 +129,33 @@ void Route(ServerContext& ctx, const httplib::Request& req, httplib::Response& r
   SendHtml(res, 404, MessagePage("Not found", "There is nothing at this address.", "/", "The start page"));
 }
 
+// One line to the standard error, in one write: the lines of requests
+// answered at once on many threads never run into each other.
+void WriteLog(const std::string& line) {
+  [[maybe_unused]] const ssize_t written = ::write(2, line.data(), line.size());
+}
+
 }  // namespace
 
 struct ClassServer::Impl {
   Impl(ClassStore& store, const SiteFiles& site, ServerOptions options)
-      : ctx{store, site, options, RateLimiter(options.recordBurst, options.recordPerMinute)} {}
+      : ctx{store, site, options, RateLimiter(options.recordBurst, options.recordPerMinute), metrics} {}
+  ServerMetrics metrics;
   ServerContext ctx;
   Listener http;
+  Listener metricsHttp;
+  std::optional<int> metricsPort;
+  // When each request under way was routed, for its log line: httplib
+  // hands one request object to the routing and then to the logger.
+  std::mutex startsLock;
+  std::unordered_map<const httplib::Request*, std::chrono::steady_clock::time_point> starts;
 };
 
 ClassServer::ClassServer(ClassStore& store, const SiteFiles& site, ServerOptions options)
     : impl_(std::make_unique<Impl>(store, site, options)) {
-  Listener& http = impl_->http;
-  ServerContext& ctx = impl_->ctx;
+  Impl& impl = *impl_;
+  Listener& http = impl.http;
+  ServerContext& ctx = impl.ctx;
   const int threads = std::max(1, options.threads);
   http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   http.set_payload_max_length(kLargestBody);
@@ -140,7 +167,25 @@ ClassServer::ClassServer(ClassStore& store, const SiteFiles& site, ServerOptions
   const auto handler = [&ctx](const httplib::Request& req, httplib::Response& res) { Dispatch(ctx, req, res); };
   http.Get(".*", handler);
   http.Post(".*", handler);
-  http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
+  http.set_pre_routing_handler([&impl](const httplib::Request& req, httplib::Response&) {
+    std::lock_guard lock(impl.startsLock);
+    impl.starts[&req] = std::chrono::steady_clock::now();
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  http.set_logger([&impl](const httplib::Request& req, const httplib::Response& res) {
+    std::optional<double> seconds;
+    {
+      std::lock_guard lock(impl.startsLock);
+      if (const auto it = impl.starts.find(&req); it != impl.starts.end()) {
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - it->second).count();
+        impl.starts.erase(it);
+      }
+    }
+    impl.metrics.Request(RouteOf(req.path), MethodOf(req.method), res.status, seconds);
+    WriteLog(RequestLogLine(std::chrono::system_clock::now(), req.method, req.path, res.status,
+                            seconds ? std::optional(*seconds * 1000) : std::nullopt));
+  });
+  http.set_exception_handler([&impl](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
     std::string what = "unknown";
     try {
       if (e) std::rethrow_exception(e);
@@ -148,19 +193,27 @@ ClassServer::ClassServer(ClassStore& store, const SiteFiles& site, ServerOptions
       what = ex.what();
     } catch (...) {
     }
-    // The path may hold a teacher's link: only its first part is named.
-    std::cerr << "talerwerk-class: " << req.method << " " << req.path.substr(0, 12) << "…: " << what << std::endl;
+    WriteLog(ErrorLogLine(std::chrono::system_clock::now(), req.method, req.path, what));
+    if (RouteOf(req.path) == "record") impl.metrics.Refused("server");
     res = httplib::Response();
     SendRefusal(res, 500, "server", "the server could not answer this request; nothing was changed");
     GzipAtMost(req, res);
   });
-  http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+  http.set_error_handler([&impl](const httplib::Request& req, httplib::Response& res) {
     if (!res.body.empty()) return;
     const int status = res.status;
+    if (status == 413 && RouteOf(req.path) == "record") impl.metrics.Refused("too-large");
     if (status == 413) return SendRefusal(res, 413, "too-large", "the request is larger than any the server takes");
     if (status == 404) return SendHtml(res, 404, MessagePage("Not found", "There is nothing at this address.", "/", "The start page"));
     SendRefusal(res, status, "request", "the server cannot take this request");
   });
+
+  if (options.metricsPort) {
+    impl.metricsHttp.new_task_queue = [] { return new httplib::ThreadPool(2); };
+    impl.metricsHttp.Get("/metrics", [&impl](const httplib::Request&, httplib::Response& res) {
+      res.set_content(impl.metrics.Text(), "text/plain; version=0.0.4; charset=utf-8");
+    });
+  }
 }
 
 ClassServer::~ClassServer() = default;
@@ -176,10 +229,39 @@ int ClassServer::Bind() {
                              " (in use, or not an address of this machine)");
   }
   http.Widen(kBacklog);
+  const ServerOptions& o = impl_->ctx.options;
+  if (o.metricsPort) {
+    Listener& metrics = impl_->metricsHttp;
+    const int bound = *o.metricsPort == 0 ? metrics.bind_to_any_port(o.metricsHost)
+                                          : (metrics.bind_to_port(o.metricsHost, *o.metricsPort) ? *o.metricsPort : -1);
+    if (bound <= 0)
+      throw std::runtime_error("cannot listen for the metrics on " + o.metricsHost + ":" + std::to_string(*o.metricsPort));
+    impl_->metricsPort = bound;
+  }
   return port;
 }
 
-void ClassServer::Run() { impl_->http.listen_after_bind(); }
+std::optional<int> ClassServer::MetricsPort() const { return impl_->metricsPort; }
+
+void ClassServer::Run() {
+  std::atomic<bool> metricsEnded = false;
+  std::thread metrics;
+  if (impl_->metricsPort) {
+    metrics = std::thread([&] {
+      impl_->metricsHttp.listen_after_bind();
+      metricsEnded = true;
+    });
+  }
+  impl_->http.listen_after_bind();
+  if (!metrics.joinable()) return;
+  // A stop that comes before the listener runs is not heard: it is said
+  // again until the listener has ended.
+  while (!metricsEnded) {
+    impl_->metricsHttp.stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  metrics.join();
+}
 
 void ClassServer::Stop() { impl_->http.stop(); }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/class/class_store.h"
@@ -28,6 +29,10 @@ struct ServerOptions {
   // The teacher's cookie only over HTTPS (behind a proxy that speaks it).
   bool secureCookie = false;
   int sessionHours = 12;
+  // A listener of its own for the metrics (GET /metrics), when a port is
+  // given (0: any free port).
+  std::string metricsHost = "127.0.0.1";
+  std::optional<int> metricsPort;
 };
 
 class ClassServer {
@@ -37,9 +42,11 @@ class ClassServer {
   ClassServer(const ClassServer&) = delete;
   ClassServer& operator=(const ClassServer&) = delete;
 
-  // Binds the listening socket; returns the port. Throws when the address
-  // cannot be had.
+  // Binds the listening socket (and the metrics listener's); returns the
+  // port. Throws when an address cannot be had.
   int Bind();
+  // The metrics listener's port, once bound.
+  std::optional<int> MetricsPort() const;
   // Serves until Stop (from another thread or a signal's thread).
   void Run();
   void Stop();

@@ -1,10 +1,12 @@
 // Where the class server keeps its classes, their runs and the teachers'
-// sessions: one narrow interface, so that another database can keep them
-// too. Each operation is all or nothing. A recording is, from the choice of
-// its number to its score line and archive, inside one transaction of the
+// sessions: one narrow interface, which SQLite and PostgreSQL implement.
+// Each operation is all or nothing. A recording is, from the choice of its
+// number to its score line and archive, inside one transaction of the
 // database (a store may write several recordings in one, each a savepoint of
 // its own): no number is given twice, a refused or repeated run leaves no
-// gap, and nothing is acknowledged before it is on disk.
+// gap, and nothing is acknowledged before it is on disk. All of it holds for
+// any number of server processes on one database: a store keeps nothing
+// that another process would need.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/class/schema_migrations.h"
 #include "app/class/secrets.h"
 
 namespace tw::classroom {
-
-// The schema version this program writes; a database at another version is
-// brought to it by `talerwerk-class db migrate`.
-inline constexpr int kSchemaVersion = 1;
 
 struct ClassRow {
   std::int64_t id = 0;
@@ -106,6 +105,8 @@ class ClassStore {
   // migration of it to kSchemaVersion, one transaction a version.
   virtual int SchemaVersion() = 0;
   virtual void Migrate() = 0;
+  // Throws when the database cannot be reached (the health check).
+  virtual void Ping() = 0;
 
   // False when the code or the selector is taken (the caller draws again).
   virtual bool AddClass(const NewClass& added) = 0;

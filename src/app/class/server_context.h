@@ -13,6 +13,7 @@
 
 #include "app/class/class_server.h"
 #include "app/class/rate_limiter.h"
+#include "app/class/server_metrics.h"
 
 namespace tw::classroom {
 
@@ -21,6 +22,7 @@ struct ServerContext {
   const SiteFiles& site;
   ServerOptions options;
   RateLimiter limiter;
+  ServerMetrics& metrics;
 };
 
 // What a response is, for its headers: the game's page (which runs the web

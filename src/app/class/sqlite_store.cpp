@@ -5,14 +5,6 @@
 namespace tw::classroom {
 namespace {
 
-// Each version of the schema, applied in order, each in a transaction of
-// its own with the row that records it. A new version is a new entry here;
-// an entry once released is never changed.
-struct Migration {
-  int version;
-  const char* sql;
-};
-
 // The archives stand in a table of their own, so that the score list and
 // the teacher's table read rows of a few hundred bytes, not of kilobytes.
 constexpr Migration kMigrations[] = {
@@ -70,7 +62,7 @@ CREATE INDEX teacher_sessions_by_class ON teacher_sessions(class_id);
 )sql"},
 };
 
-static_assert(sizeof kMigrations / sizeof kMigrations[0] == kSchemaVersion, "one migration a schema version");
+static_assert(CompleteMigrations(kMigrations), "one migration a schema version, in order");
 
 Digest DigestOf(const Statement& s, int column) {
   Digest d{};
@@ -221,6 +213,12 @@ void SqliteStore::Migrate() {
         .Run();
     t.Commit();
   }
+}
+
+void SqliteStore::Ping() {
+  Reader r(*this);
+  // Reads the file, not only the connection.
+  r->Prepare("SELECT max(version) FROM schema_migrations").Run();
 }
 
 bool SqliteStore::AddClass(const NewClass& added) {

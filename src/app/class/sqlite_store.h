@@ -32,6 +32,7 @@ class SqliteStore final : public ClassStore {
 
   int SchemaVersion() override;
   void Migrate() override;
+  void Ping() override;
 
   bool AddClass(const NewClass& added) override;
   std::vector<ClassRow> Classes() override;

@@ -96,18 +96,24 @@ void Stamp(RunValues& v) {
   v.recordedAt = static_cast<std::int64_t>(now);
 }
 
+// A recording refused, and counted by its reason.
+void Refuse(ServerContext& ctx, httplib::Response& res, int status, std::string_view code, std::string_view reason) {
+  ctx.metrics.Refused(code);
+  SendRefusal(res, status, code, reason);
+}
+
 void Record(ServerContext& ctx, const httplib::Request& req, httplib::Response& res, const ClassRow& cls) {
   int retryAfter = 0;
   if (!ctx.limiter.Take(ClientAddress(req, ctx.options), RateLimiter::Clock::now(), retryAfter)) {
     res.set_header("Retry-After", std::to_string(retryAfter));
-    return SendRefusal(res, 429, "too-many", "too many recordings from this address; try again in " +
+    return Refuse(ctx, res, 429, "too-many", "too many recordings from this address; try again in " +
                                                  std::to_string(retryAfter) + " seconds");
   }
   if (req.get_header_value("Content-Type").rfind("application/json", 0) != 0)
-    return SendRefusal(res, 415, "not-json", "a run is sent as JSON (Content-Type: application/json)");
+    return Refuse(ctx, res, 415, "not-json", "a run is sent as JSON (Content-Type: application/json)");
   const nlohmann::json body = nlohmann::json::parse(req.body, nullptr, false);
   if (body.is_discarded() || !body.is_object())
-    return SendRefusal(res, 400, "malformed", "the request is not a JSON object");
+    return Refuse(ctx, res, 400, "malformed", "the request is not a JSON object");
   const auto text = [&](const char* field) -> std::optional<std::string> {
     const auto it = body.find(field);
     if (it == body.end() || !it->is_string()) return std::nullopt;
@@ -115,16 +121,16 @@ void Record(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
   };
   const auto name = text("name"), key = text("key"), archiveText = text("archive");
   if (!name || !key || !archiveText)
-    return SendRefusal(res, 400, "malformed", "a run needs \"name\", \"key\" and \"archive\", each a string");
+    return Refuse(ctx, res, 400, "malformed", "a run needs \"name\", \"key\" and \"archive\", each a string");
   if (!IsIdempotencyKey(*key))
-    return SendRefusal(res, 400, "malformed", "\"key\" must be 1 to 128 letters, digits or - _ . :");
+    return Refuse(ctx, res, 400, "malformed", "\"key\" must be 1 to 128 letters, digits or - _ . :");
   const auto archive = FromBase64(*archiveText);
-  if (!archive) return SendRefusal(res, 400, "malformed", "\"archive\" must be the archive file's bytes in base 64");
+  if (!archive) return Refuse(ctx, res, 400, "malformed", "\"archive\" must be the archive file's bytes in base 64");
 
   auto playerName = PlayerNameFromUtf8(*name);
-  if (const auto* refusal = std::get_if<NameRefusal>(&playerName)) return SendRefusal(res, 422, "name", refusal->reason);
+  if (const auto* refusal = std::get_if<NameRefusal>(&playerName)) return Refuse(ctx, res, 422, "name", refusal->reason);
   auto checked = CheckRun(*archive);
-  if (const auto* refusal = std::get_if<RunRefusal>(&checked)) return SendRefusal(res, 422, refusal->code, refusal->reason);
+  if (const auto* refusal = std::get_if<RunRefusal>(&checked)) return Refuse(ctx, res, 422, refusal->code, refusal->reason);
   const ReplayedRun& run = std::get<ReplayedRun>(checked);
 
   RecordingRequest q;
@@ -155,6 +161,7 @@ void Record(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
   switch (result.status) {
     case Status::Recorded:
     case Status::Repeated:
+      ctx.metrics.Recorded(result.status == Status::Repeated);
       return SendJson(res, result.status == Status::Recorded ? 201 : 200,
                       nlohmann::json{{"number", result.number},
                                      {"archive", "Plot " + std::to_string(result.number)},
@@ -164,13 +171,13 @@ void Record(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
                                      {"repeated", result.status == Status::Repeated},
                                      {"removed", result.removed}});
     case Status::KeyConflict:
-      return SendRefusal(res, 409, "key-reused", "this key was sent before with another run");
+      return Refuse(ctx, res, 409, "key-reused", "this key was sent before with another run");
     case Status::Closed:
-      return SendRefusal(res, 403, "closed", "the class is closed: it records no new runs");
+      return Refuse(ctx, res, 403, "closed", "the class is closed: it records no new runs");
     case Status::NoClass:
       break;
   }
-  SendRefusal(res, 404, "no-class", "there is no class with this code");
+  Refuse(ctx, res, 404, "no-class", "there is no class with this code");
 }
 
 void Api(ServerContext& ctx, const httplib::Request& req, httplib::Response& res, const ClassRow& cls,
@@ -236,7 +243,10 @@ void HandleStudent(ServerContext& ctx, const httplib::Request& req, httplib::Res
   const bool api = rest.substr(0, 4) == "api/";
   const auto cls = ctx.store.ClassByCode(code);
   if (!cls) {
-    if (api) return SendRefusal(res, 404, "no-class", "there is no class with this code");
+    if (api) {
+      if (rest == "api/runs") ctx.metrics.Refused("no-class");
+      return SendRefusal(res, 404, "no-class", "there is no class with this code");
+    }
     return SendHtml(res, 404, MessagePage("No such class", "There is no class with this code. Check it with your teacher.",
                                           "/", "Type the code"));
   }
