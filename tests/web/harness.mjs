@@ -300,8 +300,16 @@ export function assertSamePicture(actual, dumpPng, label) {
 
 // talerwerk-session with `lines` as its script and `records` as its
 // directory (and `options` besides); the dumps go to the returned directory.
+// The sessions' directories hold dumps that the tests compare after the
+// call, so they go when the tests' process ends.
+const sessionDirectories = [];
+process.on("exit", () => {
+  for (const work of sessionDirectories) rmSync(work, { recursive: true, force: true });
+});
+
 export function runSession(records, lines, options = [], environment = {}) {
   const work = temporaryDirectory("session");
+  sessionDirectories.push(work);
   const out = path.join(work, "out");
   mkdirSync(out);
   const script = path.join(work, "keys.script");
