@@ -48,7 +48,7 @@ const twScreen = (function () {
     const ratio = window.devicePixelRatio || 1;
     const width = document.documentElement.clientWidth;
     const height = window.innerHeight;
-    const rest = outerHeight(status) + controlsHeight();
+    const rest = outerHeight(status) + controlsHeight() + parseFloat(getComputedStyle(screen).marginTop);
     const largest = (w, h) => Math.max(0, Math.min(w, (h * 4) / 3));
     let room = largest(width, height - rest);
     let beside = false;
