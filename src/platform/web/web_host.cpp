@@ -21,8 +21,9 @@ EM_JS(void, tw_web_put_text, (const char* utf8, int size), { Module.twHost.putTe
 EM_JS(void, tw_web_tone, (int hertz), { Module.twHost.tone(hertz); });
 EM_JS(void, tw_web_bell, (), { Module.twHost.bell(); });
 // Gives the browser its turn until a key comes or `ms` have passed (no limit
-// below 0); `kind` tells the page what the program waits for.
-EM_ASYNC_JS(void, tw_web_sleep, (double ms, int kind), { await Module.twHost.sleep(ms, kind); });
+// below 0); `kind` tells the page what the program waits for. Returns 1 when
+// the time ran out.
+EM_ASYNC_JS(int, tw_web_sleep, (double ms, int kind), { return (await Module.twHost.sleep(ms, kind)) ? 1 : 0; });
 
 extern "C" EMSCRIPTEN_KEEPALIVE int tw_web_key_down(tw::WebHost* host, int flags) { return host->KeyDown(flags); }
 
@@ -116,8 +117,13 @@ void WebHost::Wait(const Frame& frame, const WaitRequest& request, std::vector<I
           ms = left / kTicksPerSecond * 1000;
         }
         // The page is told whether the program waits for the player.
-        tw_web_sleep(ms, !limited || request.forPlayer ? kWaitingForKey : kWaitingForTime);
+        const bool ranOut = tw_web_sleep(ms, !limited || request.forPlayer ? kWaitingForKey : kWaitingForTime) != 0;
         lastTurnMs_ = Milliseconds();
+        // The browser's timer and its clock for pages are not the same: a
+        // timer that has run out ends the wait even where the clock, coarse
+        // and jittered, still shows a fraction of a millisecond left. A
+        // second wait for that fraction would make one pause two.
+        if (ranOut) break;
       }
     }
   }

@@ -90,20 +90,20 @@ Module.twHost = {
   },
 
   // Resolves when a key comes, or after `ms` (never when below 0; at once,
-  // after the browser's turn, for 0).
+  // after the browser's turn, for 0): to true when the time ran out.
   sleep(ms, kind) {
     return new Promise((resolve) => {
       let timer = null;
       let channel = null;
       let done = false;
-      const wakeUp = () => {
+      const wakeUp = (ranOut) => {
         if (done) return;
         done = true;
         if (timer !== null) clearTimeout(timer);
         if (channel) channel.port1.close();
         if (this.wakeUp === wakeUp) this.wakeUp = null;
         this.waiting = "";
-        resolve();
+        resolve(ranOut === true);
       };
       this.wakeUp = wakeUp;
       this.waiting = kind === 1 ? "key" : kind === 0 ? "time" : "";
@@ -112,10 +112,11 @@ Module.twHost = {
         // A message comes back after the browser's turn, without the
         // minimum delay of nested timers.
         channel = new MessageChannel();
-        channel.port1.onmessage = wakeUp;
+        channel.port1.onmessage = () => wakeUp(true);
         channel.port2.postMessage(0);
       } else if (ms > 0) {
-        timer = setTimeout(wakeUp, ms);
+        // Whole milliseconds, rounded up: the timer never ends a wait early.
+        timer = setTimeout(() => wakeUp(true), Math.ceil(ms));
       }
       // Told once the program's stack is put aside, never in the middle of it.
       if (this.waiting && this.waitingCallbacks.length > 0) {
